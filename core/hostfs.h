@@ -1,0 +1,85 @@
+// hostfs.h - the file and directory services of the whole suite, on POSIX.
+//
+// Paths use "/" and have no drive part; names and paths are kept whole, of any length.
+// A file or directory not found under its exact name is looked up without regard to case in
+// its directory (DATA12.PIX finds data12.pix), one path part at a time.
+//
+// Index
+//   resolve_path         the existing spelling of a path, parts matched without case
+//   file_exists          a regular file exists
+//   file_size            size in bytes, -1 when there is no such file
+//   dir_exists           a directory exists
+//   make_dir             creates a directory (an existing one is fine)
+//   change_dir           changes the current directory
+//   current_dir          the current directory, absolute, without final "/" (except root)
+//   absolute_dir         a directory path made absolute and normalised
+//   read_file            whole file into a string
+//   write_result         outcome of a replacing write
+//   replace_file         writes a file through a temporary beside it and a rename
+//   copy_file            byte-for-byte copy onto a destination, replacing it the same way
+//   remove_file          deletes a file
+//   dir_entry            one entry of a directory listing
+//   list_dir             entries of a directory matching a pattern with * and ?
+//   match_pattern        the pattern test of list_dir
+//   free_memory          the system's available memory in bytes
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The path as it exists on disk: every part that is not found under its exact name is
+// replaced by the one entry of its directory equal to it without regard to case (the first
+// in name order when several are). Parts that exist in no spelling are kept as given.
+std::string resolve_path(const std::string& path);
+// True when path (resolved as above) is a regular file or a link to one.
+bool file_exists(const std::string& path);
+// Size in bytes of the file path (resolved), -1 when it does not exist.
+std::int64_t file_size(const std::string& path);
+// True when path (resolved) is a directory.
+bool dir_exists(const std::string& path);
+// Creates the directory path; 1 when it exists afterwards, else 0.
+int make_dir(const std::string& path);
+// Makes path (resolved) the current directory; 1 on success, else 0.
+int change_dir(const std::string& path);
+// The current directory, absolute, without a final "/" unless it is the root.
+std::string current_dir();
+// path made absolute against the current directory, "." and ".." parts and repeated "/"
+// removed, without a final "/" unless it is the root.
+std::string absolute_dir(const std::string& path);
+
+// The whole content of the file path (resolved) into bytes; false when it cannot be read.
+bool read_file(const std::string& path, std::string& bytes);
+
+// Outcome of replace_file and copy_file.
+enum class write_result {
+  ok,          // the file now holds exactly the bytes given
+  not_opened,  // the temporary beside the file could not be created (nothing touched)
+  failed       // writing or renaming failed (disk full, size limit): the old file is intact
+};
+// Writes bytes to path: first to a new temporary file in the same directory, flushed to
+// disk, then renamed over path, so that a failed write never destroys what path held. An
+// existing file keeps its permissions; a new one gets 0666 less the umask. A path whose
+// name exists in another letter case replaces that file.
+write_result replace_file(const std::string& path, const std::string& bytes);
+// Copies the bytes of source onto destination through replace_file; not_opened when the
+// source cannot be read.
+write_result copy_file(const std::string& source, const std::string& destination);
+// Removes the file path (resolved); 1 when it is gone, else 0.
+int remove_file(const std::string& path);
+
+// One entry of a directory listing.
+struct dir_entry {
+  std::string name;        // name within the directory
+  bool is_dir = false;     // a directory (links are followed)
+  std::int64_t size = 0;   // size in bytes of a file, 0 for a directory
+};
+// The entries of directory dir (resolved) whose name matches pattern without regard to
+// case ("*" any run of characters, "?" one character; "*.*" and "*" match every name),
+// "." and ".." left out, sorted by name. Empty when dir cannot be read.
+std::vector<dir_entry> list_dir(const std::string& dir, const std::string& pattern);
+// True when name matches pattern as in list_dir.
+bool match_pattern(const std::string& pattern, const std::string& name);
+
+// The memory the system has available for new programs, in bytes (MemAvailable).
+std::uint64_t free_memory();
