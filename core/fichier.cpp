@@ -1,0 +1,334 @@
+// fichier.cpp - the data file object, the data-file format and the information files.
+#include "core/fichier.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "core/ask.h"
+#include "core/workspace.h"
+
+std::string repprincipal;
+std::string repdetrav;
+
+namespace {
+
+// A file of the working directory; relative to the current directory before start-up.
+std::string in_workdir(const std::string& name) {
+  if (repdetrav.empty()) return name;
+  if (repdetrav.back() == '/') return repdetrav + name;
+  return repdetrav + "/" + name;
+}
+
+// Extension of a file type, empty for an index outside the table.
+std::string type_extension(int index) {
+  if (index < 0 || index >= n_types) return "";
+  return exten[index];
+}
+
+// The working information file cannot be written: the run cannot keep its history.
+[[noreturn]] void information_file_fatal(const std::string& path) {
+  std::cerr << "Cannot write the information file " << path << "\n";
+  std::exit(1);
+}
+
+// Text with every line break written as CR LF (CR LF already there is kept).
+std::string with_crlf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+// A token fit for a message: printable, at most 24 characters.
+std::string shown_token(const std::string& tok) {
+  std::string out;
+  for (char c : tok) {
+    if (out.size() >= 24) {
+      out += "...";
+      break;
+    }
+    out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+  }
+  return out;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Numbers of a data-file stream, dim per point; see parse_data_text.
+int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
+                      std::vector<float>& values, std::string& error_message) {
+  values.clear();
+  if (dim < 1) {
+    error_message = where_from + ": no column to read";
+    return 0;
+  }
+  std::string line;
+  long long line_no = 0;
+  while (std::getline(in, line)) {
+    ++line_no;
+    std::size_t i = 0;
+    while (i < line.size() && is_blank(line[i])) ++i;
+    if (i < line.size() && line[i] == '#') continue;
+    while (i < line.size()) {
+      while (i < line.size() && is_blank(line[i])) ++i;
+      if (i >= line.size()) break;
+      std::size_t start = i;
+      while (i < line.size() && !is_blank(line[i])) ++i;
+      std::string tok = line.substr(start, i - start);
+      char* end = nullptr;
+      float v = std::strtof(tok.c_str(), &end);
+      if (end == tok.c_str() || static_cast<std::size_t>(end - tok.c_str()) != tok.size()) {
+        error_message = where_from + ", line " + std::to_string(line_no) + ": \"" + shown_token(tok) +
+                        "\" is not a number";
+        values.clear();
+        return 0;
+      }
+      values.push_back(v);
+    }
+  }
+  if (in.bad()) {
+    error_message = where_from + ": read error";
+    values.clear();
+    return 0;
+  }
+  values.resize(values.size() - values.size() % static_cast<std::size_t>(dim));
+  return 1;
+}
+
+}  // namespace
+
+fichier::fichier() : index(-1), type_trace(1) { colorin = 14; }
+
+void fichier::indexer(int indice) {
+  index = indice;
+  ext = type_extension(indice);
+}
+
+int fichier::indexer() const { return index; }
+
+void fichier::indexer(int indice, int t_t) {
+  indexer(indice);
+  type_trace = t_t;
+}
+
+int fichier::type_trac() const { return type_trace; }
+void fichier::nomer(const std::string& nom_obj) { nomobj = nom_obj; }
+const std::string& fichier::nomer() const { return nomobj; }
+
+void fichier::lecnomtot(const std::string& nombre) {
+  dis.clear();
+  std::size_t slash = nombre.find_last_of('/');
+  std::string name;
+  if (slash == std::string::npos) {
+    rep.clear();
+    name = nombre;
+  } else {
+    rep = nombre.substr(0, slash + 1);
+    name = nombre.substr(slash + 1);
+  }
+  std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot == 0) {  // no dot, or a dotfile without extension
+    nom = name;
+    ext.clear();
+  } else {
+    nom = name.substr(0, dot);
+    ext = name.substr(dot);
+  }
+}
+
+std::string fichier::nomtot() const { return dis + rep + nom + ext; }
+void fichier::nomf(const std::string& nom_nom) { nom = nom_nom; }
+const std::string& fichier::nomf() const { return nom; }
+void fichier::nom_ext(std::string& nombre) const { nombre = nom_ext(); }
+std::string fichier::nom_ext() const { return nom + type_extension(index); }
+std::string fichier::inf_path() const { return in_workdir(nomobj + ".inf"); }
+
+void fichier::ini_inf() const {
+  std::string path = inf_path();
+  if (replace_file(path, "") != write_result::ok) information_file_fatal(path);
+}
+
+std::string fichier::get_inf(const std::string& nom_t, int num, int num_fois) const {
+  std::ifstream in(resolve_path(inf_path()), std::ios::binary);
+  if (!in || num < 1 || num_fois < 1) return "*";
+  std::string line;
+  int seen = 0;
+  long long below = -1;  // lines read since the wanted title, -1 before it
+  const long long wanted = 2LL * num;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (below >= 0) {
+      if (++below == wanted) return line;
+    } else if (line == nom_t && ++seen == num_fois) {
+      below = 0;
+    }
+  }
+  return "*";
+}
+
+void fichier::ad_inf_lines(const std::string& nom_t, const std::vector<std::string>& lines) const {
+  std::string block = "\r\n" + with_crlf(nom_t) + "\r\n";
+  for (const std::string& l : lines) block += with_crlf(l) + "\r\n";
+  std::string path = resolve_path(inf_path());
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  if (!out) information_file_fatal(path);
+  out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  out.close();
+  if (out.fail()) information_file_fatal(path);
+}
+
+int fichier::recup_info() const {
+  return copy_file(dis + rep + nom + ".inf", inf_path()) == write_result::ok ? 1 : 0;
+}
+
+int fichier::sauve_tmp(const std::string& nom_data, const std::string& nom_inf) const {
+  if (!holds_values()) return 0;
+  if (write_data_file(in_workdir(nom_data + ".tmp"), *this) != write_result::ok) return 0;
+  return copy_file(inf_path(), in_workdir(nom_inf + ".inf")) == write_result::ok ? 1 : 0;
+}
+
+void fichier::liberedat() { release_values(); }
+
+int fichier::essai_remplir(fichier& arg, const std::string& n_fichier) {
+  if (arg.nnpt() == 0) return 0;
+  int d = arg.dimen();
+  if (d < 2 || d > 4) return 0;
+  done values;
+  std::string error;
+  if (!read_data_file(in_workdir(n_fichier + ".tmp"), d, values, error)) return 0;
+  if (values.nnpt() != arg.nnpt()) return 0;  // not the state that arg recorded
+  if (copy_file(in_workdir(n_fichier + ".inf"), inf_path()) != write_result::ok) return 0;
+  arg.data(values.data(), d, values.nnpt());
+  copifichier(*this, arg);
+  arg.liberedat();
+  return 1;
+}
+
+int fichier::sauver(const std::string& nomrep) {
+  if (index < 0 || index >= n_types) return 0;
+  std::string dir = nomrep;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  std::string path = dir + nomtot() + type_extension(index);
+  if (file_exists(path)) {
+    int answer = ask_question("This File already exists", "Should it be re-written? (y/*)");
+    if (answer != 'y' && answer != 'Y') return 0;
+  }
+  std::string text = format_data_text(*this);
+  write_result r = text.empty() ? write_result::failed : replace_file(path, text);
+  if (r == write_result::not_opened) return 0;
+  if (r == write_result::failed || !space_insuf(path)) {
+    ask_message("Not enaugh memory", "Verify your last files saved");
+    return 0;
+  }
+  if (index == 12 || index == 13) return 1;
+  return copy_file(inf_path(), dir + nom + ".inf") == write_result::ok ? 1 : 0;
+}
+
+int space_insuf(const std::string& nombre) { return file_size(nombre) >= 1 ? 1 : 0; }
+
+void copifichier(fichier& destination, const fichier& source) {
+  if (&destination == &source) return;
+  static_cast<done&>(destination) = static_cast<const done&>(source);
+  destination.lecnomtot(source.nomtot());
+  destination.indexer(source.indexer());
+}
+
+int position(float x, const done& arg, int columne) { return bracket_index(arg.col(columne), arg.nnpt(), x); }
+
+std::string ftoc(float numero, int longdec) {
+  if (longdec < 0) longdec = 0;
+  double v = numero;
+  if (!std::isfinite(v)) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%f", v);
+    return buf;
+  }
+  std::string out;
+  if (v < 0) {
+    out = "-";
+    v = -v;
+  }
+  // 20 significant digits and the place of the point relative to the first one.
+  std::string digits;
+  int dec = 0;
+  if (v == 0.0) {
+    digits.assign(20, '0');
+  } else {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.19e", v);
+    std::string s(buf);
+    std::size_t e = s.find('e');
+    digits = s.substr(0, 1) + s.substr(2, e - 2);
+    dec = std::atoi(s.c_str() + e + 1) + 1;
+  }
+  auto digit = [&](long long k) { return k < static_cast<long long>(digits.size()) ? digits[k] : '0'; };
+  if (dec >= 0) {
+    for (int k = 0; k < dec; ++k) out += digit(k);
+    out += '.';
+    for (int k = 0; k < longdec; ++k) out += digit(dec + k);
+  } else {
+    out += '.';
+    out.append(static_cast<std::size_t>(-dec), '0');
+    int count = longdec < -dec ? 1 : longdec + dec;
+    for (int k = 0; k < count; ++k) out += digit(k);
+  }
+  return out;
+}
+
+std::string format_data_text(const done& table) {
+  std::string out;
+  if (!table.holds_values() || table.dim < 1) return out;
+  out.reserve(static_cast<std::size_t>(table.npt) * table.dim * 14);
+  char buf[80];
+  for (int j = 0; j < table.npt; ++j) {
+    for (int i = 0; i < table.dim; ++i) {
+      int n = std::snprintf(buf, sizeof buf, "%f  ", static_cast<double>(table.dat[i][j]));
+      if (n < 0) continue;
+      if (static_cast<std::size_t>(n) < sizeof buf) {
+        out.append(buf, static_cast<std::size_t>(n));
+      } else {  // cannot happen for a float, kept whole all the same
+        std::string big(static_cast<std::size_t>(n) + 1, '\0');
+        std::snprintf(big.data(), big.size(), "%f  ", static_cast<double>(table.dat[i][j]));
+        big.resize(static_cast<std::size_t>(n));
+        out += big;
+      }
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+int parse_data_text(const std::string& text, int dim, const std::string& where_from,
+                    std::vector<float>& values, std::string& error_message) {
+  std::istringstream in(text);
+  return parse_data_stream(in, dim, where_from, values, error_message);
+}
+
+int read_data_file(const std::string& path, int dim, done& table, std::string& error_message) {
+  std::ifstream in(resolve_path(path), std::ios::binary);
+  if (!in) {
+    error_message = "Cannot open " + path;
+    return 0;
+  }
+  std::vector<float> values;
+  if (!parse_data_stream(in, dim, path, values, error_message)) return 0;
+  int n = static_cast<int>(values.size() / static_cast<std::size_t>(dim));
+  done fresh;
+  fresh.define(dim, n);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < dim; ++i) fresh.dat[i][j] = values[static_cast<std::size_t>(j) * dim + i];
+  table.data(fresh.data(), dim, n);
+  return 1;
+}
+
+write_result write_data_file(const std::string& path, const done& table) {
+  return replace_file(path, format_data_text(table));
+}

@@ -1,0 +1,258 @@
+// hostfs.cpp - file and directory services on POSIX, names matched without case as a
+// fallback.
+#include "core/hostfs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool exists_exactly(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Sorted names of the directory dir ("." for an empty dir), "." and ".." left out.
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    names.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string parent_of(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string resolve_path(const std::string& path) {
+  if (path.empty() || exists_exactly(path)) return path;
+  std::string done_part;  // resolved prefix, ending with "/" or empty
+  std::size_t pos = 0;
+  if (path[0] == '/') {
+    done_part = "/";
+    pos = 1;
+  }
+  bool searching = true;  // false once a part exists in no spelling
+  while (pos <= path.size()) {
+    std::size_t slash = path.find('/', pos);
+    std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    if (!part.empty()) {
+      std::string candidate = done_part + part;
+      if (searching && !exists_exactly(candidate)) {
+        std::string want = lower(part);
+        bool found = false;
+        if (part != "." && part != "..") {
+          for (const std::string& n : names_in(done_part))
+            if (lower(n) == want) {
+              candidate = done_part + n;
+              found = true;
+              break;
+            }
+        }
+        if (!found) searching = false;
+      }
+      done_part = candidate;
+    }
+    if (slash == std::string::npos) break;
+    if (done_part.empty() || done_part.back() != '/') done_part += '/';
+    pos = slash + 1;
+  }
+  return done_part;
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(resolve_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::int64_t file_size(const std::string& path) {
+  struct stat st;
+  if (::stat(resolve_path(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool dir_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(resolve_path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int make_dir(const std::string& path) {
+  if (dir_exists(path)) return 1;
+  ::mkdir(path.c_str(), 0777);
+  return dir_exists(path) ? 1 : 0;
+}
+
+int change_dir(const std::string& path) { return ::chdir(resolve_path(path).c_str()) == 0 ? 1 : 0; }
+
+std::string current_dir() {
+  std::vector<char> buf(4096);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return ".";
+    buf.resize(buf.size() * 2);
+  }
+  return std::string(buf.data());
+}
+
+std::string absolute_dir(const std::string& path) {
+  std::string full = (!path.empty() && path[0] == '/') ? path : current_dir() + "/" + path;
+  std::vector<std::string> parts;
+  std::stringstream ss(full);
+  std::string part;
+  while (std::getline(ss, part, '/')) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const std::string& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
+bool read_file(const std::string& path, std::string& bytes) {
+  std::ifstream in(resolve_path(path), std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  bytes = ss.str();
+  return true;
+}
+
+write_result replace_file(const std::string& path, const std::string& bytes) {
+  std::string target = resolve_path(path);
+  struct stat st;
+  bool existed = ::stat(target.c_str(), &st) == 0;
+  if (existed && S_ISDIR(st.st_mode)) return write_result::not_opened;
+  std::string dir = parent_of(target);
+  std::string name = target.substr(dir.size());
+  std::string tmpl = dir + "." + name + ".XXXXXX";
+  std::vector<char> tbuf(tmpl.begin(), tmpl.end());
+  tbuf.push_back('\0');
+  int fd = ::mkstemp(tbuf.data());
+  if (fd < 0) return write_result::not_opened;
+  std::string tmp(tbuf.data());
+  mode_t mode;
+  if (existed) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (ok && left > 0) {
+    ssize_t w = ::write(fd, p, left);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += w;
+    left -= static_cast<std::size_t>(w);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return write_result::failed;
+  }
+  return write_result::ok;
+}
+
+write_result copy_file(const std::string& source, const std::string& destination) {
+  std::string bytes;
+  if (!read_file(source, bytes)) return write_result::not_opened;
+  return replace_file(destination, bytes);
+}
+
+int remove_file(const std::string& path) {
+  std::string target = resolve_path(path);
+  ::unlink(target.c_str());
+  return exists_exactly(target) ? 0 : 1;
+}
+
+bool match_pattern(const std::string& pattern, const std::string& name) {
+  if (pattern == "*.*" || pattern == "*") return true;
+  std::string p = lower(pattern), n = lower(name);
+  // Iterative wildcard match with one backtrack point for the last "*".
+  std::size_t pi = 0, ni = 0, star = std::string::npos, mark = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && (p[pi] == '?' || p[pi] == n[ni])) {
+      ++pi;
+      ++ni;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = ni;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      ni = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+std::vector<dir_entry> list_dir(const std::string& dir, const std::string& pattern) {
+  std::vector<dir_entry> out;
+  std::string base = resolve_path(dir);
+  if (base.empty()) base = ".";
+  if (base.back() != '/') base += '/';
+  for (const std::string& n : names_in(base)) {
+    if (!match_pattern(pattern, n)) continue;
+    dir_entry e;
+    e.name = n;
+    struct stat st;
+    if (::stat((base + n).c_str(), &st) == 0) {
+      e.is_dir = S_ISDIR(st.st_mode);
+      e.size = e.is_dir ? 0 : static_cast<std::int64_t>(st.st_size);
+    }
+    out.push_back(e);
+  }
+  return out;
+}
+
+std::uint64_t free_memory() {
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  std::uint64_t value = 0;
+  std::string unit;
+  while (in >> key >> value) {
+    std::getline(in, unit);
+    if (key == "MemAvailable:") return value * 1024;
+  }
+  long pages = ::sysconf(_SC_AVPHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size) : 0;
+}
