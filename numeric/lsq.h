@@ -2,6 +2,7 @@
 //
 // Index
 //   lfit_basis   basis function type of lfit: fills afunc[1..ma] at x
+//   complete_lista  appends the fixed parameters to lista, stops on a bad list
 //   lfit         general linear least squares with some parameters held fixed
 //   gaussj       Gauss-Jordan elimination with full pivoting (inverse and solutions)
 //   covsrt       spreads the covariance of the fitted parameters to full parameter order
@@ -18,6 +19,11 @@
 // Basis of a linear model: afunc[1..ma] = X_k(x).
 using lfit_basis = void (*)(float x, float afunc[], int ma);
 
+// Appends to lista[mfit+1..ma] the parameters 1..ma not named in lista[1..mfit], in
+// increasing order. A parameter named twice ends the program with err_twice; a list that
+// does not come out as exactly ma entries (mfit outside 0..ma, or a number outside 1..ma)
+// ends it with err_count. Nothing is written beyond lista[ma].
+void complete_lista(int lista[], int ma, int mfit, const char* err_twice, const char* err_count);
 // Normal equations solved by gaussj: fits y = sum a[k] X_k(x) to x[1..ndata], y, sig.
 // On return a[lista[1..mfit]] are fitted, covar[1..ma][1..ma] is the covariance in
 // parameter order and *chisq the chi-square. A parameter named twice or outside 1..ma ends
