@@ -1,0 +1,173 @@
+#include "converter/meldor.h"
+
+#include "core/fichier.h"
+#include "fitter/console.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Lower-case copy of a text.
+std::string minuscules(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The blank-separated fields of a line (only spaces separate fields).
+std::vector<std::string> champs(const std::string& phrase)
+{
+    std::vector<std::string> resultat;
+    std::size_t i = 0;
+    while (i < phrase.size()) {
+        while (i < phrase.size() && phrase[i] == ' ')
+            ++i;
+        std::size_t debut = i;
+        while (i < phrase.size() && phrase[i] != ' ')
+            ++i;
+        if (i > debut)
+            resultat.push_back(phrase.substr(debut, i - debut));
+    }
+    return resultat;
+}
+
+// True when the line holds nothing but blanks.
+bool vide(const std::string& ligne)
+{
+    for (char c : ligne)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool es_cabecera(const std::string& ligne)
+{
+    std::size_t i = 0;
+    while (i < ligne.size() && (ligne[i] == '#' || ligne[i] == ' ' || ligne[i] == '\t'))
+        ++i;
+    std::vector<std::string> noms = champs(minuscules(ligne.substr(i)));
+    return noms.size() >= 5 && noms[0] == "k" && noms[1] == "chi" && noms[2] == "mag" &&
+           noms[3] == "phase" && noms[4].compare(0, 2, "@#") == 0;
+}
+
+float getfloat(int num, const std::string& phrase, bool* present)
+{
+    std::vector<std::string> liste = champs(phrase);
+    if (num < 0 || static_cast<std::size_t>(num) >= liste.size()) {
+        if (present)
+            *present = false;
+        return 0.0f;
+    }
+    const char* debut = liste[static_cast<std::size_t>(num)].c_str();
+    char* fin = nullptr;
+    double valeur = std::strtod(debut, &fin);
+    if (present)
+        *present = (fin != debut);
+    return static_cast<float>(valeur);
+}
+
+int lec_chi(const std::string& nom_fic, std::vector<float> chi[2],
+            std::vector<ligne_rejetee>* rejetees)
+{
+    std::string texte;
+    if (!read_file(nom_fic, texte))
+        return lec_chi_illisible;
+
+    bool entete_vue = false;
+    int numero = 0;
+    std::size_t debut = 0;
+    while (debut < texte.size()) {
+        std::size_t fin = texte.find('\n', debut);
+        if (fin == std::string::npos)
+            fin = texte.size();
+        std::string ligne = texte.substr(debut, fin - debut);
+        debut = fin + 1;
+        ++numero;
+        if (!ligne.empty() && ligne.back() == '\r')
+            ligne.pop_back();
+        if (!entete_vue) {
+            entete_vue = es_cabecera(ligne);
+            continue;
+        }
+        if (vide(ligne) || ligne[ligne.find_first_not_of(" \t")] == '#')
+            continue;
+        bool k_lu = false, chi_lu = false;
+        float k = getfloat(0, ligne, &k_lu);
+        float valeur = getfloat(1, ligne, &chi_lu);
+        if (!k_lu || !chi_lu) {
+            if (rejetees)
+                rejetees->push_back({numero, ligne});
+            continue;
+        }
+        chi[0].push_back(k);
+        chi[1].push_back(valeur);
+    }
+    if (!entete_vue)
+        return lec_chi_sans_entete;
+    return static_cast<int>(chi[0].size());
+}
+
+int save(const std::vector<float> chi[2], int npt, const std::string& nomfic)
+{
+    done tabla;
+    if (npt > 0) {
+        tabla.define(2, npt);
+        for (int j = 0; j < npt; ++j) {
+            tabla.ldata(0, j, chi[0][static_cast<std::size_t>(j)]);
+            tabla.ldata(1, j, chi[1][static_cast<std::size_t>(j)]);
+        }
+    }
+    return write_data_file(nomfic, tabla) == write_result::ok ? 1 : 0;
+}
+
+int meldor_main(int argc, char** argv)
+{
+    std::string entree = nom_chi_defaut;
+    std::string sortie = nom_exk_defaut;
+    const char* usage =
+        "\nUse: MELDOR feff_file(chi.dat) ORNIK_file(*.exk)\n\nExample:    MELDOR chi.dat c:\\tmp\\zn.exk\n\n";
+    if (argc == 1) {
+        std::fputs(usage, stdout);
+        std::fputs("Note: if you run just MELDOR, the equivalent command is :\nMELDOR chi.dat feff.exk\n\n",
+                   stdout);
+    } else if (argc == 3) {
+        entree = argv[1];
+        sortie = argv[2];
+    } else {
+        std::fputs(usage, stdout);
+        std::fflush(stdout);
+        std::fputs("meldor: give both the FEFF file and the ORNIK file, or no argument at all\n", stderr);
+        return 2;
+    }
+
+    std::vector<float> chi[2];
+    std::vector<ligne_rejetee> rejetees;
+    int npt = lec_chi(entree, chi, &rejetees);
+    if (npt == lec_chi_illisible) {
+        std::fputs("Could not read file", stdout);
+        attendre_touche();
+        return 2;
+    }
+    std::fflush(stdout);
+    if (npt == lec_chi_sans_entete) {
+        std::fprintf(stderr,
+                     "meldor: %s has no column header line (k chi mag phase @#); nothing converted\n",
+                     entree.c_str());
+        return 2;
+    }
+    if (!rejetees.empty())
+        std::fprintf(stderr, "meldor: %s: %zu line(s) after the header hold no k and chi values and were "
+                             "skipped, the first at line %d\n",
+                     entree.c_str(), rejetees.size(), rejetees.front().numero);
+    if (!save(chi, npt, sortie)) {
+        std::fprintf(stderr, "meldor: cannot write %s\n", sortie.c_str());
+        return 2;
+    }
+    std::fputs("\nchi.dat file converted to *.exk file (ORNIK compatible)\n", stdout);
+    return 0;
+}
