@@ -1,0 +1,33 @@
+// protocol_state.cpp - the workspace side of the treatment-screen protocol: state objects
+// and the acceptance of a result.
+#include "treatments/protocol.h"
+
+#include "core/workspace.h"
+
+fichier* etat_par_nom(const std::string& name) {
+  struct entree {
+    const char* nom;
+    fichier* etat;
+  };
+  static const entree etats[] = {{"pre_lis", &pre_lis},   {"pre_nor", &pre_nor},
+                                 {"pre_edge", &pre_edge}, {"pre_rdr", &pre_rdr},
+                                 {"pre_lbas", &pre_lbas}, {"pre_tf", &pre_tf},
+                                 {"pre_tfi", &pre_tfi}};
+  for (const entree& e : etats)
+    if (name == e.nom) return e.etat;
+  return nullptr;
+}
+
+int accepter_resultat(fichier* etat, const std::string& etat_nom, const std::string& titre,
+                      const std::vector<std::string>& items) {
+  int kept = 1;
+  if (etat != nullptr) kept = set_aside_state(*etat, etat_nom);
+  copifichier(calcul, tampon);
+  calcul.ad_inf_lines(titre, items);
+  return kept;
+}
+
+bool dans_intervalle(const fichier& f, float x) {
+  if (f.nnpt() <= 0) return false;
+  return x >= f.mini(0) - 0.0001f && x <= f.maxi(0) + 0.0001f;
+}
