@@ -1,6 +1,7 @@
 #include "fitter/console.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,4 +22,11 @@ void attendre_touche()
     char c = 0;
     [[maybe_unused]] ssize_t lu = read(STDIN_FILENO, &c, 1);
     tcsetattr(STDIN_FILENO, TCSANOW, &ancien);
+}
+
+void quitter(const char* texte, int statut)
+{
+    std::fputs(texte, stdout);
+    attendre_touche();
+    std::exit(statut);
 }

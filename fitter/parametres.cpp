@@ -1,12 +1,9 @@
 #include "fitter/parametres.h"
 
+#include "core/hostfs.h"
 #include "fitter/console.h"
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 const char* const nom_parametros_tavro[num_par_tavro] = {
     "directory", "in_file",
@@ -62,13 +59,9 @@ int lectura_fic_parametros(const std::string& nom_fic, int numparam,
                            const char* const nom_parametros[], std::vector<std::string>& param,
                            int& num_par_found, const char* const val_par[])
 {
-    std::ifstream fic(nom_fic, std::ios::binary);
-    if (!fic) {
-        std::fputs("Could not read file", stdout);
-        attendre_touche();
-        std::exit(2);
-    }
-    std::string texte((std::istreambuf_iterator<char>(fic)), std::istreambuf_iterator<char>());
+    std::string texte;
+    if (!read_file(nom_fic, texte))
+        quitter("Could not read file", 2);
 
     param.assign(static_cast<std::size_t>(numparam), std::string());
     for (int k = 0; k < numparam; ++k)

@@ -1,0 +1,262 @@
+#include "fitter/tavro.h"
+
+#include "core/fichier.h"
+#include "fitter/console.h"
+#include "fitter/parametres.h"
+#include "numeric/exafs_tavro.h"
+#include "numeric/mrq.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+float aa_fit[15];
+int max_iter = 200;
+done file_to_fit;
+
+namespace {
+
+// Integer value of a parameter text as the C conversion reads it (leading blanks skipped,
+// stops at the first character that does not belong to the number, 0 without a number),
+// held within the range of int.
+int entier(const std::string& texte)
+{
+    errno = 0;
+    long v = std::strtol(texte.c_str(), nullptr, 10);
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// Real value of a parameter text as the C conversion reads it, as a float (values beyond
+// the float range become infinite).
+float reel(const std::string& texte)
+{
+    double v = std::strtod(texte.c_str(), nullptr);
+    if (std::isnan(v))
+        return static_cast<float>(v);
+    if (v > FLT_MAX)
+        return HUGE_VALF;
+    if (v < -FLT_MAX)
+        return -HUGE_VALF;
+    return static_cast<float>(v);
+}
+
+// "No overlap between exp file and phases and amplitudes", key press, status 2.
+[[noreturn]] void sin_solapamiento()
+{
+    quitter("No overlap between exp file and phases and amplitudes", 2);
+}
+
+// Prints the results table of the fitted parameters aw[1..15] (counted from 1).
+void imprimir_resultados(const float* aw, float chisq, int iteraciones)
+{
+    std::printf("\nSELVIN RESULTS\n---------------\n\n");
+    std::printf("                   FIT PARAMETERS:\n");
+    std::printf("     N        d(A)     sigma(A2)    Lambda(A)     E0(eV)\n");
+    std::printf("\nShell 1:\n");
+    for (int j = 1; j <= 5; ++j)
+        std::printf("%f   ", aw[j]);
+    for (int s = 1; s < nshell; ++s) {
+        std::printf("\nShell %d:\n", s + 1);
+        // N, d and sigma^2 of the shell, the mean free path of shell 1, the shell's E0.
+        const int indices[5] = {5 * s + 1, 5 * s + 2, 5 * s + 3, 4, 5 * s + 5};
+        for (int j : indices)
+            std::printf("%f   ", aw[j]);
+    }
+    std::printf("\n\n\nchi2: %f\n", chisq);
+    std::printf("Num iterations: %d\n\n", iteraciones);
+}
+
+} // namespace
+
+int lec(const std::string& nomfic, done& data)
+{
+    std::string motivo;
+    if (!read_data_file(nomfic, 2, data, motivo)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "tavro: %s\n", motivo.empty() ? nomfic.c_str() : motivo.c_str());
+        quitter("Could not read file", 2);
+    }
+    if (data.nnpt() < 2) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "tavro: %s holds fewer than two points\n", nomfic.c_str());
+        quitter("Could not read file", 2);
+    }
+    return data.nnpt();
+}
+
+int save(const done& fichero, const std::string& nomfic)
+{
+    return write_data_file(nomfic, fichero) == write_result::ok ? 1 : 0;
+}
+
+int fit_fit(float* chisq, const float* a_fit, int stop_value)
+{
+    float aw[16];
+    for (int j = 0; j < 15; ++j)
+        aw[j + 1] = a_fit[j];
+
+    const int ndata = file_to_fit.nnpt();
+    const float* x = file_to_fit.col(0) - 1;
+    const float* y = file_to_fit.col(1) - 1;
+    std::vector<float> desviacion(static_cast<std::size_t>(ndata), 0.001f);
+    const float* sig = desviacion.data() - 1;
+
+    const int ma = 5 * nshell;
+    int lista[16];
+    int mfit = 0;
+    for (int j = 1; j <= ma; ++j)
+        if (fixpar[j - 1] == 0)
+            lista[++mfit] = j;
+
+    exafs_tavro();
+    float** covar = matrix(1, ma, 1, ma);
+    float** alpha = matrix(1, ma, 1, ma);
+    float chi2 = 0;
+    int iteraciones = 0;
+
+    if (mfit == 0) {
+        // Nothing to fit: the chi-square of the parameters as given.
+        float* beta = vector(1, 1);
+        mrqcof(x, y, sig, ndata, aw, ma, lista, 0, alpha, beta, &chi2, fder_exafs);
+        free_vector(beta, 1, 1);
+    } else {
+        float alamda = -1;
+        nr_exit_if_singular(
+            mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
+        iteraciones = 1;
+        long long estancadas = 0;
+        const long long limite_estancadas = static_cast<long long>(mfit) * stop_value;
+        while (static_cast<long long>(iteraciones) < static_cast<long long>(max_iter) - 1 &&
+               estancadas < limite_estancadas) {
+            std::printf("Computing : Iteration...%d\r", iteraciones);
+            std::fflush(stdout);
+            float anterior = chi2;
+            nr_exit_if_singular(
+                mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
+            ++iteraciones;
+            if (std::fabs(chi2 - anterior) < 0.05f)
+                ++estancadas;
+            else
+                estancadas = 0;
+        }
+        alamda = 0;
+        nr_exit_if_singular(
+            mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
+    }
+
+    for (int j = 0; j < 15; ++j)
+        aa_fit[j] = aw[j + 1];
+    imprimir_resultados(aw, chi2, iteraciones);
+
+    free_matrix(alpha, 1, ma, 1, ma);
+    free_matrix(covar, 1, ma, 1, ma);
+    *chisq = chi2 / static_cast<float>(ndata);
+    return 1;
+}
+
+int bigfit(const std::vector<std::string>& par)
+{
+    const std::string& dir = par[p_directory];
+    const std::string nom_exp = dir + par[p_in_file];
+    const std::string nom_out = dir + par[p_out_file];
+    const std::string nom_pha[3] = {dir + par[p_phase1], dir + par[p_phase2], dir + par[p_phase3]};
+    const std::string nom_amp[3] = {dir + par[p_amplitude1], dir + par[p_amplitude2],
+                                    dir + par[p_amplitude3]};
+
+    nshell = entier(par[p_shells]);
+    if (nshell < 1 || nshell > 3) {
+        std::fprintf(stderr, "tavro: \"shells\" is %s; it must be 1, 2 or 3\n", par[p_shells].c_str());
+        return 2;
+    }
+    const int cle_a[15] = {p_n1, p_d1, p_s1, p_l123, p_e1, p_n2, p_d2, p_s2, p_l123, p_e2,
+                           p_n3, p_d3, p_s3, p_l123, p_e3};
+    const int cle_fix[15] = {p_fn1, p_fd1, p_fs1, p_fl123, p_fe1, p_fn2, p_fd2, p_fs2, -1, p_fe2,
+                             p_fn3, p_fd3, p_fs3, -1, p_fe3};
+    for (int j = 0; j < 15; ++j) {
+        a[j] = reel(par[cle_a[j]]);
+        fixpar[j] = cle_fix[j] < 0 ? 1 : entier(par[cle_fix[j]]);
+    }
+
+    float kmin = 3.0f, kmax = 11.0f;
+    max_iter = entier(par[p_max_iter]);
+    const int stop_value = entier(par[p_stop_fit]);
+
+    done experimental;
+    lec(nom_exp, experimental);
+    for (int s = 0; s < nshell; ++s)
+        lec(nom_pha[s], pha[s]);
+    for (int s = 0; s < nshell; ++s)
+        lec(nom_amp[s], amp[s]);
+
+    const int cle_pi[3] = {p_pi1, p_pi2, p_pi3};
+    for (int s = 0; s < 3; ++s)
+        if (entier(par[cle_pi[s]]) != 0)
+            pha[s] = pha[s] + 3.1415927f;
+
+    // The k range that the experiment and every phase and amplitude table share.
+    done comun = experimental;
+    auto ajouter = [&comun](const done& tabla) {
+        if (overlap_grid(comun, tabla).empty())
+            sin_solapamiento();
+        comun = comun + tabla;
+    };
+    for (int s = 0; s < nshell; ++s)
+        ajouter(pha[s]);
+    for (int s = 0; s < nshell; ++s)
+        ajouter(amp[s]);
+    if (comun.mini(0) > kmin)
+        kmin = comun.mini(0);
+    if (comun.maxi(0) < kmax)
+        kmax = comun.maxi(0);
+    if (kmin > kmax)
+        sin_solapamiento();
+    comun = comun.cut(kmin, kmax);
+    if (comun.nnpt() == 0)
+        sin_solapamiento();
+
+    file_to_fit = experimental.cut(kmin, kmax);
+    for (int s = 0; s < nshell; ++s) {
+        der_amp[s] = amp[s].der();
+        der_pha[s] = pha[s].der();
+    }
+
+    float chisq = 0;
+    fit_fit(&chisq, a, stop_value);
+    for (int j = 0; j < 15; ++j)
+        a[j] = aa_fit[j];
+
+    done ajuste;
+    ajuste.gen_func(comun.col(0), comun.nnpt(), [](float k) { return func_EXAFS(k); });
+    int statut = 0;
+    if (save(ajuste, nom_out)) {
+        std::printf("\nFit file saved\n\n");
+    } else {
+        std::fflush(stdout);
+        std::fprintf(stderr, "tavro: cannot write %s\n", nom_out.c_str());
+        statut = 2;
+    }
+    std::fputs("Thank you for using TAVRO", stdout);
+    attendre_touche();
+    return statut;
+}
+
+int tavro_main(int argc, char** argv)
+{
+    std::string nom_par = "param.inp";
+    if (argc < 2) {
+        std::printf("\nUse: TAVRO parameter_file.inp\n\nExample:  TAVRO c:\\tmp\\znpar.inp\n\n");
+        std::printf("Note: if you run just TAVRO, the equivalent command is :\nTAVRO param.inp\n\n");
+    } else {
+        nom_par = argv[1];
+    }
+    std::vector<std::string> par;
+    fill_par(par, num_par_tavro, nom_par);
+    return bigfit(par);
+}
