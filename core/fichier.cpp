@@ -2,6 +2,7 @@
 #include "core/fichier.h"
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,11 @@ int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
     return 0;
   }
   values.resize(values.size() - values.size() % static_cast<std::size_t>(dim));
+  if (values.size() / static_cast<std::size_t>(dim) > static_cast<std::size_t>(INT_MAX)) {
+    error_message = where_from + ": more points than a table holds";
+    values.clear();
+    return 0;
+  }
   return 1;
 }
 
