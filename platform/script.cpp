@@ -1,0 +1,251 @@
+// The script reader and the script backend: input from a list of actions, no real time.
+#include "platform/script.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace platform {
+
+namespace {
+
+// Splits off the first blank-separated word of s.
+std::string_view first_word(std::string_view& s) {
+  const std::size_t b = s.find_first_not_of(" \t");
+  if (b == std::string_view::npos) {
+    s = {};
+    return {};
+  }
+  s.remove_prefix(b);
+  const std::size_t e = s.find_first_of(" \t");
+  std::string_view w = s.substr(0, e);
+  s = e == std::string_view::npos ? std::string_view{} : s.substr(e);
+  return w;
+}
+
+// Reads a whole decimal number without sign; false when w is not one.
+bool to_int(std::string_view w, int& v) {
+  if (w.empty() || w.size() > 6) return false;
+  v = 0;
+  for (char c : w) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  return true;
+}
+
+// A file name for snap and screen: not empty, no directory part.
+bool good_name(std::string_view w) {
+  return !w.empty() && w != "." && w != ".." && w.find('/') == std::string_view::npos &&
+         w.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
+
+bool parse_script(std::string_view text, std::string_view origin, std::vector<script_action>& out,
+                  std::string& error) {
+  out.clear();
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    std::string_view raw = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    auto fail = [&](const std::string& why) {
+      error = std::string(origin) + " line " + std::to_string(number) + ": " + why + ": " + std::string(raw);
+      return false;
+    };
+    std::string_view rest = raw;
+    const std::string_view word = first_word(rest);
+    if (word.empty() || word[0] == '#') continue;
+    script_action a;
+    a.line = number;
+    a.source = std::string(raw);
+    if (word == "key") {
+      const std::string_view name = first_word(rest);
+      if (name.empty()) return fail("key without a name");
+      if (!first_word(rest).empty()) return fail("more than one key name");
+      a.kind = script_action::key;
+      a.code = key_code_for_name(name);
+      if (a.code == 0) return fail("unknown key name");
+      out.push_back(a);
+    } else if (word == "type" || word == "line") {
+      // the text is everything after the first blank that follows the word
+      const std::size_t at = raw.find(word) + word.size();
+      std::string_view t = at < raw.size() ? raw.substr(at + 1) : std::string_view{};
+      for (char c : t) {
+        a.kind = script_action::key;
+        a.code = c == '.' ? keys::KP_DECIMAL : key_code_for_char(c);
+        if (a.code == 0) return fail("a character that no key types");
+        out.push_back(a);
+      }
+      if (word == "line") {
+        a.kind = script_action::key;
+        a.code = keys::ENTER;
+        out.push_back(a);
+      } else if (t.empty()) {
+        return fail("type without text");
+      }
+    } else if (word == "mouse") {
+      a.kind = script_action::move;
+      if (!to_int(first_word(rest), a.x) || !to_int(first_word(rest), a.y) || !first_word(rest).empty())
+        return fail("mouse needs two pixel coordinates");
+      if (a.x >= SCREEN_W || a.y >= SCREEN_H) return fail("position outside the 640 x 480 screen");
+      out.push_back(a);
+    } else if (word == "click") {
+      a.kind = script_action::click;
+      const std::string_view b = first_word(rest);
+      if (b == "left") a.button = MOUSE_LEFT;
+      else if (b == "right") a.button = MOUSE_RIGHT;
+      else return fail("click needs left or right");
+      const std::string_view xs = first_word(rest);
+      if (!xs.empty()) {
+        if (!to_int(xs, a.x) || !to_int(first_word(rest), a.y) || !first_word(rest).empty())
+          return fail("click needs two pixel coordinates after the button");
+        if (a.x >= SCREEN_W || a.y >= SCREEN_H) return fail("position outside the 640 x 480 screen");
+        a.at = true;
+      }
+      out.push_back(a);
+    } else if (word == "snap" || word == "screen") {
+      a.kind = word == "snap" ? script_action::snap : script_action::screen;
+      const std::string_view name = first_word(rest);
+      if (!good_name(name)) return fail("a file name without directory is needed");
+      if (!first_word(rest).empty()) return fail("more than one file name");
+      a.name = std::string(name);
+      out.push_back(a);
+    } else {
+      return fail("unknown action");
+    }
+  }
+  return true;
+}
+
+namespace {
+
+class script_backend final : public detail::backend {
+ public:
+  script_backend(std::vector<script_action> actions, std::string dir)
+      : queue_(actions.begin(), actions.end()), dir_(std::move(dir)) {}
+
+  std::uint16_t wait_key() override {
+    idle_ = 0;
+    for (;;) {
+      const script_action& a = next_input();
+      if (a.kind == script_action::key) {
+        const std::uint16_t code = a.code;
+        queue_.pop_front();
+        return code;
+      }
+      apply_mouse(a);
+      queue_.pop_front();
+    }
+  }
+
+  std::uint16_t peek_key() override {
+    const script_action& a = next_input();
+    if (a.kind == script_action::key) {
+      idle_ = 0;
+      return a.code;
+    }
+    apply_mouse(a);
+    queue_.pop_front();
+    return 0;
+  }
+
+  void mouse_poll(detail::mouse_query q) override {
+    const auto& m = detail::mouse();
+    // the program first reads what the last action changed
+    if (q == detail::mouse_query::state && (m.position_news || m.held_unread)) return;
+    if (q == detail::mouse_query::presses_left && m.presses[0] > 0) return;
+    if (q == detail::mouse_query::presses_right && m.presses[1] > 0) return;
+    const script_action& a = next_input();
+    if (a.kind == script_action::key) {
+      if (++idle_ >= stuck_mouse_polls)
+        end_program(3, "script ended while waiting for input\n(" + origin(a) +
+                           " gives a key while the mouse is polled for an action)");
+      return;
+    }
+    idle_ = 0;
+    apply_mouse(a);
+    queue_.pop_front();
+  }
+
+  void tone(int) override {}
+  void silence() override {}
+  void pause(int) override {}
+
+  void finish() override {
+    write_outputs();
+    std::size_t left = 0;
+    for (const auto& a : queue_) left += a.kind != script_action::snap && a.kind != script_action::screen;
+    if (left && !queue_.empty())
+      std::fprintf(stderr, "ornik: the program ended with script input left from line %d on\n", queue_.front().line);
+    queue_.clear();
+  }
+
+ private:
+  static std::string origin(const script_action& a) { return "line " + std::to_string(a.line) + " `" + a.source + "`"; }
+
+  // Carries out the snap and screen lines at the head; then the next input action, or the end
+  // of the run when there is none.
+  const script_action& next_input() {
+    write_outputs();
+    if (queue_.empty()) end_program(3, "script ended while waiting for input");
+    return queue_.front();
+  }
+
+  void write_outputs() {
+    while (!queue_.empty() && (queue_.front().kind == script_action::snap || queue_.front().kind == script_action::screen)) {
+      const script_action a = queue_.front();
+      queue_.pop_front();
+      const std::string path = dir_ + "/" + a.name + (a.kind == script_action::snap ? ".png" : ".txt");
+      bool ok;
+      if (a.kind == script_action::snap) {
+        ok = write_png(path);
+      } else {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ok = f != nullptr;
+        if (f) {
+          const std::string text = screen_listing();
+          ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+          ok = std::fclose(f) == 0 && ok;
+        }
+      }
+      if (!ok) std::fprintf(stderr, "ornik: script line %d: cannot write %s: %s\n", a.line, path.c_str(), std::strerror(errno));
+    }
+  }
+
+  static void apply_mouse(const script_action& a) {
+    auto& m = detail::mouse();
+    if (a.kind == script_action::move || a.at) m.move_to(a.x, a.y);
+    if (a.kind == script_action::click) {
+      ++m.presses[a.button];
+      m.held_unread |= a.button == MOUSE_LEFT ? MOUSE_LEFT_HELD : MOUSE_RIGHT_HELD;
+    }
+    m.position_news = true;
+  }
+
+  std::deque<script_action> queue_;
+  std::string dir_;
+  int idle_ = 0;   // mouse polls in a row that found a key next
+};
+
+}  // namespace
+
+std::unique_ptr<detail::backend> make_script_backend(std::vector<script_action> actions, std::string dir) {
+  return std::make_unique<script_backend>(std::move(actions), std::move(dir));
+}
+
+namespace detail {
+std::unique_ptr<backend> make_empty_script() { return make_script_backend({}, "."); }
+}  // namespace detail
+
+}  // namespace platform
