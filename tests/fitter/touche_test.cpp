@@ -1,0 +1,84 @@
+// The console programs wait for a key after a failure only when standard input is a terminal.
+#include "lancer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <pty.h>
+#include <thread>
+
+namespace {
+
+// Runs programme with its arguments in dossier on a pseudo-terminal; returns once the
+// output holds attendu, with the process still running or not.
+struct sur_terminal {
+    pid_t pid = -1;
+    int maitre = -1;
+    std::string sortie;
+
+    sur_terminal(const std::string& programme, const std::vector<std::string>& arguments,
+                 const std::filesystem::path& dossier, const std::string& attendu)
+    {
+        pid = forkpty(&maitre, nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            if (chdir(dossier.c_str()) != 0)
+                _exit(126);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(programme.c_str()));
+            for (const std::string& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(programme.c_str(), argv.data());
+            _exit(127);
+        }
+        if (pid < 0) {
+            ADD_FAILURE() << "forkpty failed";
+            return;
+        }
+        char tampon[256];
+        while (sortie.find(attendu) == std::string::npos) {
+            ssize_t n = read(maitre, tampon, sizeof tampon);
+            if (n <= 0)
+                break;
+            sortie.append(tampon, static_cast<std::size_t>(n));
+        }
+    }
+    ~sur_terminal()
+    {
+        if (maitre >= 0)
+            close(maitre);
+    }
+    // True when the process has not ended yet.
+    bool en_cours()
+    {
+        int etat = 0;
+        return waitpid(pid, &etat, WNOHANG) == 0;
+    }
+    // Presses one key and returns the exit status.
+    int touche()
+    {
+        EXPECT_EQ(write(maitre, "x", 1), 1);
+        int etat = 0;
+        waitpid(pid, &etat, 0);
+        return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+    }
+};
+
+TEST(KeyWait, OnATerminalTheProgramsWaitForAKeyAfterAReadFailure)
+{
+    dossier_temp dossier;
+    const std::pair<std::string, std::vector<std::string>> programmes[] = {
+        {TAVRO_BIN, {"missing.inp"}},
+        {MELDOR_BIN, {"missing.dat", "out.exk"}},
+    };
+    for (const auto& [programme, arguments] : programmes) {
+        sur_terminal t(programme, arguments, dossier.chemin(), "Could not read file");
+        ASSERT_NE(t.sortie.find("Could not read file"), std::string::npos) << programme;
+        // A program that did not wait would have ended long before.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(t.en_cours()) << programme;
+        EXPECT_EQ(t.touche(), 2) << programme;
+    }
+}
+
+} // namespace
