@@ -72,7 +72,9 @@ void fder_exafs(float x, float a[], float* y, float dyda[], int na) {
     chi_r += e.chi * r;
     // The derivatives are written without dividing by N, A or tan(2 k' R + phi), so that
     // they stay finite where one of these is zero: d/dN = chi / N, and
-    // chi k' / tan = N h A k' cos.
+    // chi k' / tan = N h A k' cos. d/dR = 2 chi (-1/R + k'/tan) leaves out the R of the
+    // mean-free-path factor (-2 chi / lambda); that term is a multiple of d/dN, so with N
+    // free the minimum reached is the same.
     float d[5];
     d[0] = e.h * e.amp * e.s;
     d[1] = 2.0f * (-e.chi / r + e.kp * n * e.h * e.amp * e.c);
