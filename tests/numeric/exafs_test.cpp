@@ -120,16 +120,17 @@ TEST(ExafsFormula, OrnikShortMeanFreePathMeansNoDamping) {
   ornik_on_gaas(1);
   exafs_ornik();
   const float k = 6.3f;
-  float none[15] = {4.0f, 2.5f, 0.004f, 0.00005f, 1.0f};
-  float zero[15] = {4.0f, 2.5f, 0.004f, 0.0f, 1.0f};
-  float far[15] = {4.0f, 2.5f, 0.004f, 100.0f, 1.0f};
-  const float c_none = func_EXAFS(0, k, none);
-  EXPECT_EQ(c_none, func_EXAFS(0, k, zero));
-  EXPECT_NEAR(func_EXAFS(0, k, far) / c_none, std::exp(-2 * 2.5 / 100.0), 1e-6);
+  // Counted from 1 for fder_exafs, from 0 (+ 1) for func_EXAFS.
+  float none[16] = {0, 4.0f, 2.5f, 0.004f, 0.00005f, 1.0f};
+  float zero[16] = {0, 4.0f, 2.5f, 0.004f, 0.0f, 1.0f};
+  float far[16] = {0, 4.0f, 2.5f, 0.004f, 100.0f, 1.0f};
+  const float c_none = func_EXAFS(0, k, none + 1);
+  EXPECT_EQ(c_none, func_EXAFS(0, k, zero + 1));
+  EXPECT_NEAR(func_EXAFS(0, k, far + 1) / c_none, std::exp(-2 * 2.5 / 100.0), 1e-6);
   float y, dyda[6];
-  fder_exafs(k, none - 1, &y, dyda, 5);
+  fder_exafs(k, none, &y, dyda, 5);
   EXPECT_EQ(dyda[4], 0.0f);
-  fder_exafs(k, far - 1, &y, dyda, 5);
+  fder_exafs(k, far, &y, dyda, 5);
   EXPECT_NE(dyda[4], 0.0f);
 }
 
