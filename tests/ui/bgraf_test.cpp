@@ -477,4 +477,39 @@ TEST(BgrafMouse, ZoomRectangleCornersInDragOrder) {
   EXPECT_FLOAT_EQ(a1, g.data_x(300));
 }
 
+TEST(BgrafPicture, GaasExafsWithCursors) {
+  // The chi(k) of GaAs as a treatment screen shows it; the picture is kept as plot.png.
+  fichier chi;
+  std::string err;
+  ASSERT_EQ(read_data_file(std::string(FIXTURE_DIR) + "/gaas/gaas_larch.exk", 2, chi, err), 1)
+      << err;
+  chi.lecnomtot("gaas_larch.exk");
+  chi.indexer(5);
+  const int j3 = 60, j12 = 240;  // k = 3 and k = 12
+  ASSERT_FLOAT_EQ(chi.data(0, j3), 3.0f);
+  ASSERT_FLOAT_EQ(chi.data(0, j12), 12.0f);
+  bgraf g(1, 2);
+  g.ad_f(chi, 0, 14);
+  g.text_up("Fourier Transform", 15);
+  g.text_dw("F3:Start  SF3:End", 13);
+  g.active_lin();
+  g.ad_cr(0, chi.data(0, j3), chi.data(1, j3), 12, 0);
+  g.ad_cr(1, chi.data(0, j12), chi.data(1, j12), 12, 0);
+  on_screen([&] {
+    +g;
+    // The range is the curve's own: its first and last points touch the frame's sides.
+    EXPECT_EQ(at(g.ixmin, g.pixel_y(chi.data(1, 0))), 14);
+    EXPECT_EQ(at(g.pixel_x(chi.data(0, chi.nnpt() - 1)) - 1,
+                 g.pixel_y(chi.data(1, chi.nnpt() - 1))), 14);
+    for (int j : {j3, j12}) {
+      int px = g.pixel_x(chi.data(0, j)), py = g.pixel_y(chi.data(1, j));
+      EXPECT_EQ(at(px - 5, py), 12);
+      EXPECT_EQ(at(px, py - 5), 12);
+    }
+    EXPECT_EQ(at(g.ixmin + 200, g.pixel_y(0)), 10) << "zero line";
+    EXPECT_EQ(items_with("gaas_larch.exk").size(), 1u);
+    EXPECT_TRUE(platform::write_png("plot.png"));
+  });
+}
+
 }  // namespace
