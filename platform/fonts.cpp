@@ -261,8 +261,8 @@ bool read_jhf(const std::string& path, stroke_font& font, std::string& error) {
     font.glyphs.push_back(std::move(g));
     i = next;
   }
-  if (font.glyphs.size() < 95) {
-    error = "the font holds " + std::to_string(font.glyphs.size()) + " glyphs, not the 95 printable characters";
+  if (font.glyphs.empty()) {
+    error = "no glyphs";
     return false;
   }
   return true;
@@ -319,6 +319,10 @@ bool read_font_set(font_set& set, std::string& error) {
   if (!read_psf(files[0].path, set.small, why)) return fail(files[0]);
   if (!read_psf(files[1].path, set.console, why)) return fail(files[1]);
   if (!read_jhf(files[2].path, set.triplex, why)) return fail(files[2]);
+  if (set.triplex.glyphs.size() < 95) {
+    why = "it holds " + std::to_string(set.triplex.glyphs.size()) + " glyphs, not the 95 printable characters";
+    return fail(files[2]);
+  }
   return true;
 }
 
