@@ -26,6 +26,7 @@ float exponencial(float val) {
 }
 
 exafs_couche couche_exafs(const exafs_model& m, int s, float x, const float* a0) {
+  if (s < 0 || s > 2) return exafs_couche{};  // no such shell: no contribution
   const float* p = a0 + 5 * s;
   const float n = p[0], r = p[1], sigma2 = p[2], lambda = p[3], e0 = p[4];
   const bool ornik = m.form == exafs_form::ornik;

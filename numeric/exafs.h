@@ -57,7 +57,7 @@ struct exafs_couche {
 
 // Contribution of shell s at k = x with its parameters at a0[5s..5s+4] (counted from 0):
 // chi = (N / R^2) M A / k' sin(2 k' R + phi) D, M the mean-free-path and D the
-// Debye-Waller factor of the model's form.
+// Debye-Waller factor of the model's form. A shell number outside 0..2 contributes 0.
 exafs_couche couche_exafs(const exafs_model& m, int s, float x, const float* a0);
 // Column-1 value of t at the first point whose k (column 0) is not below k (no
 // interpolation); the first point below the table, the last beyond it, 0 for an empty table.

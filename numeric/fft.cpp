@@ -4,7 +4,24 @@
 #include <cmath>
 #include <utility>
 
+#include "numeric/nr.h"
+
+namespace {
+
+// Smoothing widths beyond this remove everything but the trend already.
+constexpr float max_pts = 65536.0f;
+
+float width(float pts) {
+  if (!(pts > 0.0f)) return 0.0f;  // negative or NaN
+  return pts > max_pts ? max_pts : pts;
+}
+
+bool power_of_two(int n) { return n >= 1 && (n & (n - 1)) == 0; }
+
+}  // namespace
+
 void four1(float data[], int nn, int isign) {
+  if (!power_of_two(nn)) nrerror("four1: the number of points is not a power of two");
   const int n = nn << 1;
   int j = 1;
   for (int i = 1; i < n; i += 2) {
@@ -47,6 +64,7 @@ void four1(float data[], int nn, int isign) {
 }
 
 void realft(float data[], int n, int isign) {
+  if (!power_of_two(n)) nrerror("realft: the number of points is not a power of two");
   const float c1 = 0.5f;
   float c2;
   double theta = 3.141592653589793 / static_cast<double>(n);
@@ -91,10 +109,17 @@ void realft(float data[], int n, int isign) {
   }
 }
 
-void smooft(float y[], int n, float pts) {
-  const int nmin = n + static_cast<int>(2.0f * pts + 0.5f);
+int smooft_room(int n, float pts) {
+  const int nmin = n + static_cast<int>(2.0f * width(pts) + 0.5f);
   int m = 2;
   while (m < nmin) m <<= 1;
+  return m;
+}
+
+void smooft(float y[], int n, float pts) {
+  if (n < 2) return;
+  pts = width(pts);
+  const int m = smooft_room(n, pts);
   const float cnst = (pts / m) * (pts / m);
   const float y1 = y[1];
   const float yn = y[n];

@@ -112,3 +112,28 @@ TEST(Smooft, RemovesHighFrequenciesAndKeepsLowOnes) {
   for (int j = 20; j <= n - 20; j++) worst = std::max(worst, double(std::fabs(y[j] - slow[j])));
   EXPECT_LT(worst, 0.03);
 }
+
+TEST(Smooft, RoomIsThePowerOfTwoAboveNPlusTwicePts) {
+  const struct {
+    int n;
+    float pts;
+    int m;
+  } cases[] = {
+      {100, 5.0f, 128},  {2, 0.0f, 2},         {1000, 10.0f, 1024}, {1000, 20.0f, 2048},
+      {128, 0.2f, 128},  {128, 0.25f, 256},    {100, -3.0f, 128},   {100, NAN, 128},
+  };
+  for (const auto& c : cases) EXPECT_EQ(smooft_room(c.n, c.pts), c.m) << c.n << " " << c.pts;
+}
+
+TEST(Smooft, SinglePointIsLeftAsItIs) {
+  float y[3] = {0, 5.0f, 7.0f};
+  smooft(y, 1, 3.0f);
+  EXPECT_EQ(y[1], 5.0f);
+  EXPECT_EQ(y[2], 7.0f);
+}
+
+TEST(Four1, CountThatIsNotAPowerOfTwoIsFatal) {
+  std::vector<float> data(2 * 12 + 1, 1.0f);
+  EXPECT_EXIT(four1(data.data(), 12, 1), ::testing::ExitedWithCode(1), "not a power of two");
+  EXPECT_EXIT(realft(data.data(), 6, 1), ::testing::ExitedWithCode(1), "not a power of two");
+}
