@@ -160,6 +160,11 @@ int meldor_main(int argc, char** argv)
                      entree.c_str());
         return 2;
     }
+    if (npt == 0) {
+        std::fprintf(stderr, "meldor: %s holds no data line after its column header; nothing converted\n",
+                     entree.c_str());
+        return 2;
+    }
     if (!rejetees.empty())
         std::fprintf(stderr, "meldor: %s: %zu line(s) after the header hold no k and chi values and were "
                              "skipped, the first at line %d\n",

@@ -52,6 +52,6 @@ int save(const std::vector<float> chi[2], int npt, const std::string& nomfic);
 
 // The whole run of meldor: arguments (none, or the input and output names), reading,
 // writing and the console texts. Returns the exit status: 0 when the file was converted,
-// 2 when the arguments are wrong, the input cannot be read or holds no column header, or
-// the output cannot be written.
+// 2 when the arguments are wrong, the input cannot be read, holds no column header or no
+// data line after it, or the output cannot be written.
 int meldor_main(int argc, char** argv);

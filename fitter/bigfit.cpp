@@ -88,6 +88,14 @@ int lec(const std::string& nomfic, done& data)
         std::fprintf(stderr, "tavro: %s holds fewer than two points\n", nomfic.c_str());
         quitter("Could not read file", 2);
     }
+    for (int j = 0; j < data.nnpt(); ++j) {
+        if (!std::isfinite(data.data(0, j)) || !std::isfinite(data.data(1, j))) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "tavro: %s, point %d: a value that is not a finite number\n",
+                         nomfic.c_str(), j + 1);
+            quitter("Could not read file", 2);
+        }
+    }
     return data.nnpt();
 }
 

@@ -25,8 +25,8 @@ extern int max_iter;
 extern done file_to_fit;
 
 // Reads the data file nomfic as two columns (k and the value) into data and returns its
-// number of points. A file that cannot be read, holds text that is not a number or fewer
-// than two points prints "Could not read file" (the reason on standard error), waits for
+// number of points. A file that cannot be read, holds text that is not a number, a value
+// that is not finite (nan, inf) or fewer than two points prints "Could not read file" (the reason on standard error), waits for
 // a key and ends the program with status 2.
 int lec(const std::string& nomfic, done& data);
 // Writes fichero to nomfic in the data-file format ("%f" and two blanks per value).

@@ -115,15 +115,22 @@ TEST(MeldorProgram, OneOrThreeArgumentsAreRefused)
     EXPECT_FALSE(std::filesystem::exists(dossier / "feff.exk"));
 }
 
-TEST(MeldorProgram, FileWithoutHeaderLineIsAnErrorNotAnEmptyOutput)
+TEST(MeldorProgram, NothingToConvertIsAnErrorNotAnEmptyOutput)
 {
-    dossier_temp dossier;
-    ecrire_fichier(dossier / "chi.dat", " 1.0 0.5 0.5 0.0\n 2.0 -0.25 0.25 0.0\n");
-    execution r = lancer(meldor, {"chi.dat", "out.exk"}, dossier.chemin());
-    EXPECT_EQ(r.statut, 2);
-    EXPECT_EQ(r.sortie, "");
-    EXPECT_NE(r.erreur.find("no column header"), std::string::npos) << r.erreur;
-    EXPECT_FALSE(std::filesystem::exists(dossier / "out.exk"));
+    const std::pair<const char*, const char*> cas[] = {
+        {" 1.0 0.5 0.5 0.0\n 2.0 -0.25 0.25 0.0\n", "no column header"},  // data without header
+        {"#  k chi mag phase @#\n", "no data line"},                       // header alone
+        {"#  k chi mag phase @#\n\x01\x02 junk\n\n", "no data line"},    // nothing readable after it
+    };
+    for (const auto& [texte, message] : cas) {
+        dossier_temp dossier;
+        ecrire_fichier(dossier / "chi.dat", texte);
+        execution r = lancer(meldor, {"chi.dat", "out.exk"}, dossier.chemin());
+        EXPECT_EQ(r.statut, 2) << texte;
+        EXPECT_EQ(r.sortie, "");
+        EXPECT_NE(r.erreur.find(message), std::string::npos) << r.erreur;
+        EXPECT_FALSE(std::filesystem::exists(dossier / "out.exk"));
+    }
 }
 
 TEST(MeldorProgram, CommentsBlankLinesJunkAndAMissingFinalLineFeed)

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <regex>
 
 namespace {
 
@@ -70,6 +70,29 @@ std::string table(double k0, double k1, double h, const std::function<double(dou
 double une_couche(double k, double n, double r, double s2, double lambda)
 {
     return n / (r * r) * std::exp(-2 * r / lambda) / k * std::sin(2 * k * r) * std::exp(-2 * s2 * k * k);
+}
+
+// True for a line of two values written "%f" and two blanks each, ended by CR (before LF).
+bool ligne_de_donnees(const std::string& ligne)
+{
+    std::size_t i = 0;
+    for (int valeur = 0; valeur < 2; ++valeur) {
+        if (i < ligne.size() && ligne[i] == '-')
+            ++i;
+        std::size_t chiffres = 0;
+        while (i < ligne.size() && std::isdigit(static_cast<unsigned char>(ligne[i])))
+            ++i, ++chiffres;
+        if (chiffres == 0 || ligne.compare(i, 1, ".") != 0)
+            return false;
+        ++i;
+        for (int d = 0; d < 6; ++d, ++i)
+            if (i >= ligne.size() || !std::isdigit(static_cast<unsigned char>(ligne[i])))
+                return false;
+        if (ligne.compare(i, 2, "  ") != 0)
+            return false;
+        i += 2;
+    }
+    return ligne.substr(i) == "\r";
 }
 
 // The k values of a two-column output file.
@@ -153,9 +176,8 @@ TEST(TavroGaAs, ConsoleTextAndFittedCurve)
     std::string courbe = lire_fichier(run.dossier / "gaas_out.fit");
     std::vector<std::string> l = lignes(courbe);
     ASSERT_GT(l.size(), 600u);
-    const std::regex format_ligne("-?[0-9]+\\.[0-9]{6}  -?[0-9]+\\.[0-9]{6}  \r");
     for (const std::string& ligne : l)
-        ASSERT_TRUE(std::regex_match(ligne, format_ligne)) << ligne;
+        ASSERT_TRUE(ligne_de_donnees(ligne)) << ligne;
     std::vector<double> k = abscisses(courbe);
     EXPECT_GE(k.front(), 3.0);
     EXPECT_LT(k.front(), 3.03);
@@ -315,7 +337,11 @@ TEST_F(TavroSynthetic, SingularSystemIsTheFatalNumericalExit)
                    table(1, 15, 0.05, [](double k) { return une_couche(k, 6, 2.2, 0.003, 100); }));
     execution r = lancer_avec(base({{"n1", "0"}, {"fn1", "1"}, {"fs1", "1"}}));
     EXPECT_EQ(r.statut, 1);
-    EXPECT_EQ(r.erreur, "Numerical Recipes run-time error...\nGAUSSJ: Singular Matrix-2\n...now exiting to system...\n");
+    // (A leak report of a sanitizer build may follow: the exit leaves the fit's arrays behind.)
+    EXPECT_EQ(r.erreur.rfind("Numerical Recipes run-time error...\nGAUSSJ: Singular Matrix-2\n"
+                             "...now exiting to system...\n", 0),
+              0u)
+        << r.erreur;
     EXPECT_FALSE(std::filesystem::exists(dossier / "out.fit"));
 }
 
@@ -328,6 +354,7 @@ TEST_F(TavroSynthetic, InputsThatCannotBeUsed)
     ecrire_fichier(dossier / "high.pha", table(3, 20, 0.05, [](double) { return 0.0; }));
     ecrire_fichier(dossier / "junk.exk", "1.0  2.0\r\nnot numbers\r\n");
     ecrire_fichier(dossier / "one.exk", "1.0  2.0\r\n");
+    ecrire_fichier(dossier / "nan.exk", "1.0  2.0\r\n2.0  nan\r\n3.0  2.0\r\n");
     const char* const sans_recouvrement = "No overlap between exp file and phases and amplitudes";
     struct cas {
         std::vector<std::pair<std::string, std::string>> valeurs;
@@ -339,6 +366,7 @@ TEST_F(TavroSynthetic, InputsThatCannotBeUsed)
         {{{"amplitude1", "missing.amp"}}, "Could not read file", "missing.amp"},
         {{{"in_file", "junk.exk"}}, "Could not read file", "junk.exk, line 2"},
         {{{"in_file", "one.exk"}}, "Could not read file", "fewer than two points"},
+        {{{"in_file", "nan.exk"}}, "Could not read file", "nan.exk, point 2"},
         {{{"in_file", "low.exk"}, {"phase1", "high.pha"}}, sans_recouvrement, ""},
         {{{"in_file", "high.exk"}}, sans_recouvrement, ""},
         {{{"shells", "0"}}, "", "must be 1, 2 or 3"},
