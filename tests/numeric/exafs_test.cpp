@@ -50,11 +50,19 @@ void tavro_on_gaas(int shells) {
   for (int j = 0; j < 15; j++) fixpar[j] = 0;
 }
 
-// The ornik globals: phase and amplitude file 1 (GaAs) for every shell.
+// The ornik globals: the GaAs phase as phase file 3 and its amplitude as amplitude file 4
+// for every shell; the other files empty.
 void ornik_on_gaas(int shells) {
-  load("gaas_feff.pha", ph[0]);
-  load("gaas_feff.amp", am[0]);
-  for (int s = 0; s < 3; s++) phase[s] = amplitude[s] = 1;
+  for (int f = 0; f < 4; f++) {
+    static_cast<done&>(ph[f]) = done();
+    static_cast<done&>(am[f]) = done();
+  }
+  load("gaas_feff.pha", ph[2]);
+  load("gaas_feff.amp", am[3]);
+  for (int s = 0; s < 3; s++) {
+    phase[s] = 3;
+    amplitude[s] = 4;
+  }
   nc = shells - 1;
 }
 
@@ -215,6 +223,7 @@ TEST(ExafsFormula, DerivativesMatchFiniteDifferences) {
       float a1[11], y, dyda[11];
       for (int j = 1; j <= 10; j++) a1[j] = p[j];
       fder_exafs(k, a1, &y, dyda, 10);
+      ASSERT_GT(std::fabs(y), 1e-3f) << "the model must not vanish here";
       for (int j = 1; j <= 10; j++) {
         const int slot = (j - 1) % 5;
         // Parameters the form keeps out of the model or does not differentiate.
