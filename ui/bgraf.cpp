@@ -193,12 +193,14 @@ void bgraf::set_scale() {
 
 void bgraf::set_zoom(double xmin_z, double ymin_z, double xmax_z, double ymax_z) {
   if (!std::isfinite(xmin_z) || !std::isfinite(xmax_z) || !std::isfinite(ymin_z) ||
-      !std::isfinite(ymax_z) || xmin_z == xmax_z || ymin_z == ymax_z)
+      !std::isfinite(ymax_z))
     return;
   par.xdep = std::min(xmin_z, xmax_z);
   par.xfin = std::max(xmin_z, xmax_z);
   par.ydep = std::min(ymin_z, ymax_z);
   par.yfin = std::max(ymin_z, ymax_z);
+  widen(par.xdep, par.xfin);
+  widen(par.ydep, par.yfin);
   set_scale();
 }
 
@@ -422,6 +424,8 @@ int bgraf::srg(float& ressa, float& ressb) {
   mouse_hide();
   delay(300);
 
+  // The sprite is moved only when the pointer moves, which looks the same as removing and
+  // drawing it at every poll and keeps the screen from flickering.
   bool sprite_on = false;
   int sx = 0, sy = 0;
   double x = 0, y = 0;
@@ -431,22 +435,23 @@ int bgraf::srg(float& ressa, float& ressb) {
       return 0;
     }
     bool left = mouse_presses(MOUSE_LEFT) > 0;
-    if (sprite_on) {
-      xor_sprite(sx, sy);
-      sprite_on = false;
-    }
     int mx = 0, my = 0;
     mouse_state(mx, my);
     mx = std::clamp(mx, ixmin, ixmax);
     my = std::clamp(my, iymin, iymax);
-    if (!left) {
+    bool moved = !sprite_on || mx != sx || my != sy;
+    if (sprite_on && (left || moved)) {
+      xor_sprite(sx, sy);
+      sprite_on = false;
+    }
+    if (!left && !sprite_on) {
       xor_sprite(mx, my);
       sprite_on = true;
       sx = mx, sy = my;
     }
     x = std::round(data_x(mx) * 1000.0) / 1000.0;
     y = std::round(data_y(my) * 1000.0) / 1000.0;
-    if (mode != 0) readout(c, r, x, y);
+    if (mode != 0 && (moved || left)) readout(c, r, x, y);
     if (left) break;
   }
   ressa = static_cast<float>(x);

@@ -121,8 +121,9 @@ class bgraf {
   void text_up(const std::string& caption, int col);
   // Sets the lower caption and its colour.
   void text_dw(const std::string& caption, int col);
-  // Sets the visible range and the scale from two corners (ordered here); a range empty
-  // along either axis, or not finite, is refused and the window keeps its range.
+  // Sets the visible range and the scale from two corners (ordered here). A single value
+  // along an axis is widened as the drawing widens a flat curve; corners that are not
+  // finite are refused and the window keeps its range.
   void set_zoom(double xmin_z, double ymin_z, double xmax_z, double ymax_z);
   // The visible range: xdep, ydep, xfin, yfin.
   void lire(float& xmin_z, float& ymin_z, float& xmax_z, float& ymax_z) const;
@@ -169,7 +170,8 @@ class bgraf {
  private:
   // Frame in pixels from the window corners and the mode.
   void set_frame();
-  // Takes the range from the curves (a single value is widened, nothing gives 0..1);
+  // Takes the range from the curves (a single value v becomes v -+ max(1, 5% of |v|), no
+  // curve gives 0..1);
   // returns false when no curve could give it.
   bool range_from_curves();
   // echx and echy from the frame and the visible range.

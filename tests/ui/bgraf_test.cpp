@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,7 +113,7 @@ TEST(BgrafScale, ConversionsTruncateAndInvert) {
   EXPECT_EQ(g.pixel_y(1e30), -1000000);
 }
 
-TEST(BgrafScale, SetZoomOrdersCornersAndRefusesEmptyRanges) {
+TEST(BgrafScale, SetZoomOrdersCornersAndWidensSingleValues) {
   bgraf g = framed_0_4();
   g.set_zoom(20, 5, 10, 1);  // corners given from upper right to lower left
   float x0, y0, x1, y1;
@@ -121,11 +122,16 @@ TEST(BgrafScale, SetZoomOrdersCornersAndRefusesEmptyRanges) {
   EXPECT_EQ(y0, 1);
   EXPECT_EQ(x1, 20);
   EXPECT_EQ(y1, 5);
-  EXPECT_GT(g.par.echx, 0);
-  g.set_zoom(3, 0, 3, 1);  // no width: would divide by zero
+  EXPECT_GT(g.par.echx, 0) << "not taken for a reset range";
+  // No height: one unit either side instead of a division by zero.
+  g.set_zoom(0, 3, 4, 3);
   g.lire(x0, y0, x1, y1);
-  EXPECT_EQ(x0, 10);
-  EXPECT_EQ(x1, 20);
+  EXPECT_EQ(y0, 2);
+  EXPECT_EQ(y1, 4);
+  EXPECT_DOUBLE_EQ(g.par.echy, -112.0);
+  g.set_zoom(0, 0, std::nan(""), 1);
+  g.lire(x0, y0, x1, y1);
+  EXPECT_EQ(x1, 4) << "a corner that is not a number changes nothing";
   g.zoom_out();
   EXPECT_LT(g.par.echx, 0);
 }
@@ -428,9 +434,12 @@ TEST(BgrafMouse, PointPickingReturnsRoundedDataCoordinates) {
       [&] {
         +g;
         r = g.srg(x, y);
-        EXPECT_NE(at(160, 176), 10) << "the sprite is removed after the pick";
+        // The sprite drawn while the pointer rested at (300, 200) is gone, and none is
+        // left where the button was pressed.
+        for (auto [px, py] : {std::pair{303, 200}, {300, 197}, {160, 176}, {157, 179}})
+          EXPECT_EQ(at(px, py), 1) << px << "," << py;
       },
-      "mouse 157 176\nclick left\n");
+      "mouse 300 200\nclick left 157 176\n");
   EXPECT_EQ(r, 1);
   EXPECT_FLOAT_EQ(x, 1.011f);  // 93 / 92 = 1.01087 to the nearest 0.001
   EXPECT_FLOAT_EQ(y, 1.0f);
