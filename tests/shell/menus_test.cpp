@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ask.h"
 #include "core/hostfs.h"
 #include "core/workspace.h"
 #include "platform/backend.h"
@@ -88,6 +89,8 @@ TEST(Menus, EachMenuShowsItsLinesInTheirColours) {
 }
 
 TEST(Menus, EachMenuReturnsTheTypedChoiceOrZeroForEsc) {
+  const std::string saved = repprincipal;
+  repprincipal = std::string(FIXTURE_DIR) + "/../../";  // the source tree ships hlp/
   for (const auto& m : menus()) {
     EXPECT_EQ(run_menu(m.menu, "line 3\n"), 3) << m.name;
     EXPECT_EQ(run_menu(m.menu, "key Esc\n"), 0) << m.name;
@@ -97,6 +100,37 @@ TEST(Menus, EachMenuReturnsTheTypedChoiceOrZeroForEsc) {
     // the menu is hidden once answered
     EXPECT_TRUE(platform::text_items().empty()) << m.name;
   }
+  repprincipal = saved;
+}
+
+TEST(Menus, SavingAsksAndTellsThroughTheScreenBoxes) {
+  struct ask_case {
+    const char* script;
+    int answer;
+  };
+  for (const ask_case& c : {ask_case{"line y\n", 'y'}, ask_case{"line Y\n", 'y'},
+                            ask_case{"line n\n", 'n'}, ask_case{"key Esc\n", 'n'}}) {
+    int answer = 0;
+    const platform::script_result r = platform::run_script(c.script, [&] {
+      initfond();
+      install_ask_boxes();
+      answer = ask_question("This File already exists", "Should it be re-written? (y/*)");
+    });
+    ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_EQ(answer, c.answer) << c.script;
+  }
+  // the message waits for a key in a box of its own
+  const platform::script_result r = platform::run_script("", [] {
+    initfond();
+    install_ask_boxes();
+    ask_message("Not enaugh memory", "Verify your last files saved");
+  });
+  EXPECT_EQ(r.status, 3);
+  std::vector<std::string> texts;
+  for (const auto& it : platform::text_items()) texts.push_back(it.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Not enaugh memory", "Verify your last files saved",
+                                             "Press any key to follow"}));
+  reset_ask_handlers();
 }
 
 TEST(Menus, TreatmentMenuPlacesItsFourColumnBoxes) {

@@ -29,11 +29,14 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-// Runs ornik in a fresh directory (its start directory) with the script.
-ornik_run run_ornik(const std::string& name, const std::string& script) {
+// Runs ornik in a fresh directory (its start directory) with the script; with_help puts the
+// help files of the source tree there.
+ornik_run run_ornik(const std::string& name, const std::string& script, bool with_help = false) {
   const fs::path dir = fs::path(::testing::TempDir()) / ("ornik_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir / "snaps");
+  if (with_help)
+    fs::copy(fs::path(FIXTURE_DIR) / ".." / ".." / "hlp", dir / "hlp", fs::copy_options::recursive);
   std::ofstream(dir / "run.script") << script;
   const std::string cmd = "cd '" + dir.string() + "' && '" + ORNIK_BIN +
                           "' --script run.script --snapshots snaps 2> err.txt";
@@ -160,7 +163,8 @@ TEST(OrnikScript, RefusedKeyInTheChoiceBeepsAndEnterThenMeansQuit) {
 }
 
 TEST(OrnikScript, HelpChoiceReturnsToTheMainMenu) {
-  ornik_run r = run_ornik("help", "key Space\nline 4\nkey Esc\nscreen back\nkey Esc\nline y\n");
+  ornik_run r =
+      run_ornik("help", "key Space\nline 4\nkey Esc\nscreen back\nkey Esc\nline y\n", true);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(shows(r.screens["back"], 5, "MAIN MENU"));
 }
