@@ -31,6 +31,9 @@ namespace {
 
 end_handler end_handler_ = default_end;  // what end_program calls
 
+// No script of key presses comes near this size; a larger file is not a script.
+constexpr std::uintmax_t max_script_bytes_ = 64u << 20;
+
 const char* const usage_ =
     "usage: ornik [--script FILE [--snapshots DIR]] [--scale N] [--laptop]\n"
     "  --script FILE    take every key and mouse action from FILE, without a window\n"
@@ -109,6 +112,9 @@ void start(const options& opts) {
   if (!opts.script.empty()) {
     std::ifstream in(opts.script, std::ios::binary);
     if (!in) end_program(2, "ornik: cannot read the script " + opts.script + ": " + std::strerror(errno));
+    std::error_code ec;
+    if (std::filesystem::file_size(opts.script, ec) > max_script_bytes_ && !ec)
+      end_program(2, "ornik: the script " + opts.script + " is too large (more than 64 MB)");
     std::ostringstream text;
     text << in.rdbuf();
     std::vector<script_action> actions;
@@ -131,7 +137,14 @@ script_result run_script(std::string_view script_text, const std::function<void(
     return r;
   }
   detail::reset_state();
-  const end_handler old = set_end_handler(throwing_end);
+  // the previous end handler and an empty backend come back however body leaves
+  struct restore {
+    end_handler old;
+    ~restore() {
+      set_end_handler(old);
+      detail::install_backend(nullptr);
+    }
+  } guard{set_end_handler(throwing_end)};
   try {
     detail::require_fonts();
     if (!make_dir(snapshot_dir, r.message)) throw run_stopped{2, r.message};
@@ -143,8 +156,6 @@ script_result run_script(std::string_view script_text, const std::function<void(
     r.status = s.status;
     r.message = s.message;
   }
-  set_end_handler(old);
-  detail::install_backend(nullptr);
   return r;
 }
 

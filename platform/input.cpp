@@ -157,6 +157,7 @@ int mouse_reset() {
   m.ymax = SCREEN_H - 1;
   m.presses[0] = m.presses[1] = 0;
   m.held_unread = 0;
+  m.position_news = false;
   m.shown = -1;
   m.move_to(SCREEN_W / 2, SCREEN_H / 2);
   return 2;

@@ -47,6 +47,14 @@ bool good_name(std::string_view w) {
          w.find('\0') == std::string_view::npos;
 }
 
+// The line as a message shows it: control bytes as "?", cut after 120 characters.
+std::string shown_line(std::string_view raw) {
+  std::string s;
+  for (char c : raw.substr(0, 120)) s.push_back(static_cast<unsigned char>(c) < 32 || c == 127 ? '?' : c);
+  if (raw.size() > 120) s += "...";
+  return s;
+}
+
 }  // namespace
 
 bool parse_script(std::string_view text, std::string_view origin, std::vector<script_action>& out,
@@ -60,7 +68,7 @@ bool parse_script(std::string_view text, std::string_view origin, std::vector<sc
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     auto fail = [&](const std::string& why) {
-      error = std::string(origin) + " line " + std::to_string(number) + ": " + why + ": " + std::string(raw);
+      error = std::string(origin) + " line " + std::to_string(number) + ": " + why + ": " + shown_line(raw);
       return false;
     };
     std::string_view rest = raw;

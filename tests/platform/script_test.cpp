@@ -94,6 +94,15 @@ TEST(ScriptErrors, AMalformedLineGivesStatus2NamingTheLine) {
   }
 }
 
+TEST(ScriptErrors, BinaryJunkAndLongLinesGiveAShortReadableMessage) {
+  std::string junk = "key Esc\n";
+  junk += std::string("\x01\x02\xff\x00zz", 6) + std::string(100000, 'q') + "\n";
+  const auto r = platform::run_script(junk, [] {});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.message.rfind("script line 2: unknown action: ??\xff?zz", 0), 0u) << r.message.substr(0, 80);
+  EXPECT_LT(r.message.size(), 200u);
+}
+
 // A point picking loop as the plot window runs it: right button cancels, left button picks.
 int pick(int& x, int& y) {
   for (;;) {
