@@ -54,3 +54,63 @@ int accepter_resultat(fichier* etat, const std::string& etat_nom, const std::str
 
 // True when x lies within [smallest abscissa of f - 0.0001, largest + 0.0001].
 bool dans_intervalle(const fichier& f, float x);
+
+// One open treatment screen on calcul. The screen function owns the plot and the boxes
+// and hands them over; this object drives what every screen does alike.
+class ecran_traitement {
+ public:
+  bgraf& graf1;            // the plot
+  boite& menut;            // the help box
+  boite& param;            // the parameter box
+  int test_exec = 0;       // 1 while an executed result waits in tampon
+  int comparer = 0;        // the comparison display is on
+  bool axes_auto = false;  // shifted F4 toggles automatic axes on this screen
+  float xi = 0, xf = 0;    // start and end cursor abscissas
+  float yi = 0, yf = 0;    // their ordinates
+  int champ_debut = -1;    // field of param that shows the start abscissa (-1: none)
+  int champ_fin = -1;      // field of param that shows the end abscissa (-1: none)
+
+  ecran_traitement(bgraf& plot, boite& help, boite& parameters);
+
+  // Shows calcul alone in colour 14 with the title in colour 15, then draws the plot, the
+  // help box and the parameter box.
+  void ouvrir(const std::string& titre);
+  // The start and end cursors from calcul_croix on calcul with the screen's remembered
+  // positions (temoin updated), drawn as cursors 0 and 1 in colour 12 without number, and
+  // written into the start and end fields with 2 decimals.
+  void placer_curseurs(int& temoin, float xi_, float xf_);
+  // Cursor i at (x, y) in colour 12 without number, drawn at once.
+  void montrer_curseur(int i, float x, float y);
+  // Cursor i chosen with the mouse: hidden, plot redrawn, point picked; on success (1) the
+  // cursor stands at the point, x and y take it and field champ (when >= 0) shows x; on
+  // cancel (0) the cursor is shown again where it was.
+  int choisir_curseur(int i, float& x, float& y, int champ);
+  // Start s and end f typed in the parameter box: taken when f > s and both lie within the
+  // abscissa range of calcul (+-0.0001); the cursors move there keeping their ordinates and
+  // the plot is redrawn (1). Otherwise the fields show the cursors again and a beep sounds
+  // (0).
+  int valider_debut_fin(float s, float f);
+  // Start and end the other way round: exchanged with their ordinates, cursors and fields.
+  void echanger_debut_fin();
+  // The result now in tampon: added to the plot in colour 12, test_exec set, redrawn.
+  void montrer_resultat();
+  // Refusal: the plot shows calcul alone again, test_exec cleared, redrawn.
+  void refuser();
+  // Acceptance (see accepter_resultat), then the plot shows calcul alone, every cursor
+  // off, the range reset, redrawn; test_exec cleared. The screen keeps its cursor
+  // positions itself before or after. A state that could not be written is told in a
+  // message. Returns the result of accepter_resultat.
+  int accepter(fichier* etat, const std::string& etat_nom, const std::string& titre,
+               const std::vector<std::string>& items);
+  // Redraws the plot.
+  void redessiner();
+  // Erases the help box, the plot and the parameter box.
+  void quitter();
+  // The keys of common meaning: F1, F2, F3, shifted F3, F5, F6, shifted F6, F7, shifted F1
+  // and (when axes_auto) shifted F4. Returns false for any other key.
+  bool touche_commune(int n);
+  // The key loop: every key goes first to propres (the screen's own meanings; true when it
+  // took the key), then to the common meanings, else the "Invalid Option" notice; F10 or
+  // Esc (code 10) ends the loop after propres has seen it, and the screen is erased.
+  void boucle(const std::function<bool(int)>& propres);
+};

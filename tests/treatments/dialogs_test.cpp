@@ -1,0 +1,242 @@
+// The dialogs the plot screens share: first cursor places, zooms, comparison, saving, View.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/hostfs.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "ui/bgraf.h"
+#include "ui/dialogs.h"
+#include "workspace_fixture.h"
+
+namespace {
+
+// Runs body on the screen with keys and mouse from script; returns the beeps it sounded.
+int on_screen(const std::string& script, const std::function<void()>& body) {
+  int beeps = 0;
+  const platform::script_result r = platform::run_script(script, [&] {
+    initfond();
+    const int before = platform::beep_count();
+    body();
+    beeps = platform::beep_count() - before;
+  });
+  EXPECT_EQ(r.status, 0) << r.message;
+  return beeps;
+}
+
+struct croix_case {
+  const char* what;
+  int temoin;
+  float xi_, xf_;
+  float xi, xf, yi, yf;  // expected
+};
+
+TEST(calcul_croix, FirstVisitTakesTheEndsLaterVisitsTheRememberedPlacesWithinTheRange) {
+  fichier f;
+  remplir_colonnes(f, {{1, 2, 3, 4, 5}, {10, 20, 30, 40, 50}}, 3);
+  const std::vector<croix_case> cases = {
+      {"first visit", 0, 2.5f, 3.5f, 1, 5, 10, 50},
+      {"both inside", 1, 2.5f, 3.5f, 2.5f, 3.5f, 30, 40},
+      {"on the ends", 1, 1, 5, 1, 5, 10, 50},
+      {"within the tolerance beyond the last point", 1, 2, 5.00005f, 2, 5.00005f, 20, 50},
+      {"one outside", 1, 2.5f, 5.01f, 1, 5, 10, 50},
+      {"both outside", 1, -3, 0, 1, 5, 10, 50},
+  };
+  for (const croix_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int temoin = c.temoin;
+    float xi = -99, xf = -99, yi = -99, yf = -99;
+    calcul_croix(temoin, c.xi_, c.xf_, xi, xf, f, yi, yf);
+    EXPECT_EQ(temoin, 1);
+    EXPECT_FLOAT_EQ(xi, c.xi);
+    EXPECT_FLOAT_EQ(xf, c.xf);
+    EXPECT_FLOAT_EQ(yi, c.yi);
+    EXPECT_FLOAT_EQ(yf, c.yf);
+  }
+}
+
+TEST(calcul_croix, OneCursorScreensPassTheSameVariableTwiceAndGetTheLargestAbscissa) {
+  fichier f;
+  remplir_colonnes(f, {{100, 150, 200}, {1, 7, 3}}, 3);
+  int temoin = 0;
+  float x_ = 0, x = 0, y = 0;
+  calcul_croix(temoin, x_, x_, x, x, f, y, y);
+  EXPECT_FLOAT_EQ(x, 200);
+  EXPECT_FLOAT_EQ(y, 3);
+  x_ = 150;
+  calcul_croix(temoin, x_, x_, x, x, f, y, y);
+  EXPECT_FLOAT_EQ(x, 150);
+  EXPECT_FLOAT_EQ(y, 7);
+}
+
+// A plot of the 1..5 spectrum as the treatment screens place it: frame 64..432 x 64..288.
+class plot_dialogs_test : public workspace_test {
+protected:
+  void SetUp() override {
+    workspace_test::SetUp();
+    remplir_colonnes(calcul, {{1, 2, 3, 4, 5}, {10, 20, 30, 40, 50}}, 3);
+    calcul.lecnomtot("/data/sample.abs");
+  }
+  bgraf graf{1, 2};
+};
+
+TEST_F(plot_dialogs_test, MouseZoomOrdersTheCornersAndIgnoresAnEmptyRectangle) {
+  int r = -1;
+  graf.ad_f(calcul, 0, 14);
+  // Dragged from lower right to upper left: x 4 -> 2 (px 340 -> 156).
+  on_screen("click left 340 232\nmouse 300 150\nclick left 156 120\n", [&] {
+    +graf;
+    r = zoom(graf);
+  });
+  EXPECT_EQ(r, 1);
+  EXPECT_NEAR(graf.par.xdep, 2, 0.02);
+  EXPECT_NEAR(graf.par.xfin, 4, 0.02);
+  EXPECT_LT(graf.par.ydep, graf.par.yfin);
+
+  const para before = graf.par;
+  on_screen("click left 200 100\nmouse 200 200\nclick left 200 200\n", [&] { r = zoom(graf); });
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(graf.par.xdep, before.xdep);
+  EXPECT_EQ(graf.par.ydep, before.ydep);
+
+  on_screen("mouse 200 200\nclick right\n", [&] { r = zoom(graf); });
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(graf.par.xfin, before.xfin);
+}
+
+TEST_F(plot_dialogs_test, ManualZoomTakesTheTypedRangeInEitherOrder) {
+  struct zoom_case {
+    const char* script;
+    double xdep, xfin;
+  };
+  const std::vector<zoom_case> cases = {
+      {"line 4\nline 2\n", 2, 4},          // start above end: exchanged
+      {"line 3\nline 3\n", 1, 5},          // equal: nothing changes
+      {"line 2\nkey Esc\n", 1, 5},         // abandoned
+  };
+  for (const zoom_case& c : cases) {
+    SCOPED_TRACE(c.script);
+    graf.ad_f(calcul, 0, 14);
+    graf.zoom_out();
+    on_screen(c.script, [&] {
+      +graf;
+      zoomm(graf);
+    });
+    EXPECT_DOUBLE_EQ(graf.par.xdep, c.xdep);
+    EXPECT_DOUBLE_EQ(graf.par.xfin, c.xfin);
+    EXPECT_DOUBLE_EQ(graf.par.ydep, 10);  // the y range stays
+  }
+}
+
+TEST_F(plot_dialogs_test, CompareBeepsWithoutAFileOfTheTypeThenTogglesTheComparison) {
+  int comparer = 0;
+  graf.ad_f(calcul, 0, 14);
+  EXPECT_EQ(on_screen("", [&] { comparation(graf, comparer, 0); }), 1);
+  EXPECT_EQ(graf.numfic, 1);
+  EXPECT_EQ(comparer, 0);
+
+  a_comparer(0);  // calcul kept as the ".abs" comparison file
+  EXPECT_EQ(compara[3].nnpt(), 5);
+  EXPECT_EQ(on_screen("", [&] { comparation(graf, comparer, 0); }), 0);
+  EXPECT_EQ(graf.numfic, 2);
+  EXPECT_EQ(graf.f[1].fic, &compara[3]);
+  EXPECT_EQ(graf.f[1].col, 11);
+  EXPECT_EQ(comparer, 1);
+
+  // With a result waiting, switching off shows calcul and the result again.
+  remplir_colonnes(tampon, {{1, 2}, {1, 2}}, 3);
+  on_screen("", [&] { comparation(graf, comparer, 1); });
+  EXPECT_EQ(comparer, 0);
+  ASSERT_EQ(graf.numfic, 2);
+  EXPECT_EQ(graf.f[0].fic, &calcul);
+  EXPECT_EQ(graf.f[1].fic, &tampon);
+  EXPECT_EQ(graf.f[1].col, 12);
+}
+
+class save_dialog_test : public workspace_test {
+protected:
+  void SetUp() override {
+    workspace_test::SetUp();
+    remplir_colonnes(calcul, {{1, 2, 3}, {4, 5, 6}}, 3);
+    calcul.lecnomtot("/data/sample.abs");
+    calcul.ad_inf("READ FILE", 1, "FILE NAME", "/data/sample.abs");
+    make_dir(dir_ / "a");
+    make_dir(dir_ / "b");
+  }
+  // Saves calcul with the path and name typed (an empty path keeps the proposed one).
+  int save(const std::string& path, const std::string& name) {
+    int r = -1;
+    const std::string script = (path.empty() ? "key Enter\n" : "line " + path + "\n") +
+                               "line " + name + "\n";
+    on_screen(script, [&] { r = sauv(calcul); });
+    return r;
+  }
+};
+
+TEST_F(save_dialog_test, SavesIntoTheTypedDirectoryAndStartsThereNextTime) {
+  ASSERT_EQ(save(dir_ / "a", "one"), 1);
+  EXPECT_TRUE(file_exists(dir_ / "a/one.abs"));
+  std::string inf;
+  ASSERT_TRUE(read_file(dir_ / "a/one.inf", inf));
+  EXPECT_NE(inf.find("READ FILE"), std::string::npos);
+  EXPECT_EQ(calcul.nomf(), "one");
+
+  // The next save proposes that directory: keeping it saves there.
+  ASSERT_EQ(save("", "two"), 1);
+  EXPECT_TRUE(file_exists(dir_ / "a/two.abs"));
+
+  // A directory that does not exist: "Invalid Path" / "File not saved", and the
+  // remembered directory stays.
+  int r = -1;
+  on_screen("line " + (dir_ / "nowhere") + "\nline three\nscreen x\nkey Enter\n", [&] {
+    r = sauv(calcul);
+  });
+  EXPECT_EQ(r, 0);
+  EXPECT_FALSE(file_exists(dir_ / "nowhere/three.abs"));
+  std::string message;
+  ASSERT_TRUE(read_file("x.txt", message));
+  EXPECT_NE(message.find(" Invalid Path\n"), std::string::npos) << message;
+  EXPECT_NE(message.find(" File not saved\n"), std::string::npos) << message;
+  ASSERT_EQ(save("", "four"), 1);
+  EXPECT_TRUE(file_exists(dir_ / "a/four.abs"));
+}
+
+TEST_F(save_dialog_test, EscapeSavesNothingAndAMasterPathProposesTheTypeSubdirectory) {
+  EXPECT_EQ(on_screen("key Esc\n", [&] { EXPECT_EQ(sauv(calcul), 0); }), 0);
+  EXPECT_TRUE(list_dir(dir_ / "a", "*").empty());
+
+  make_dir(dir_ / "master");
+  make_dir(dir_ / "master/abs");
+  repertoire_maitre = dir_ / "master/";
+  flag_reper_maitre = 1;
+  ASSERT_EQ(save("", "m1"), 1);
+  flag_reper_maitre = 0;
+  EXPECT_TRUE(file_exists(dir_ / "master/abs/m1.abs"));
+}
+
+TEST_F(save_dialog_test, SavingWritesTheSaveBlockIntoTheSavedFilesHistoryOnlyWhenSaved) {
+  on_screen("key Esc\n", [&] { sauv_inscrit(calcul); });
+  EXPECT_EQ(calcul.get_inf("SAVE FILE", 1), "*");
+  on_screen("line " + (dir_ / "b") + "\nline kept\n", [&] { sauv_inscrit(calcul); });
+  EXPECT_EQ(calcul.get_inf("SAVE FILE", 1), "kept.abs");
+  EXPECT_TRUE(file_exists(dir_ / "b/kept.abs"));
+}
+
+TEST_F(save_dialog_test, TheViewScreenSavesComparesAndTellsAboutKeysItDoesNotUse) {
+  const std::string script = "key F5\nscreen notice\nkey Enter\n"   // not a View key
+                             "key S-F6\n"                            // kept for comparison
+                             "key F7\nline " + (dir_ / "b") + "\nline viewed\n"
+                             "key F10\n";
+  on_screen(script, [&] { ftrac(calcul); });
+  std::string notice;
+  ASSERT_TRUE(read_file("notice.txt", notice));
+  EXPECT_NE(notice.find("Invalid Option"), std::string::npos);
+  EXPECT_EQ(compara[3].nnpt(), 3);
+  EXPECT_TRUE(file_exists(dir_ / "b/viewed.abs"));
+  EXPECT_EQ(calcul.get_inf("SAVE FILE", 1), "viewed.abs");
+}
+
+}  // namespace
