@@ -2,6 +2,7 @@
 // fallback.
 #include "core/hostfs.h"
 
+#include <cctype>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +49,15 @@ std::string parent_of(const std::string& path) {
 }
 
 }  // namespace
+
+std::string host_path(const std::string& path) {
+  std::string out = path;
+  if (out.size() >= 2 && out[1] == ':' && std::isalpha(static_cast<unsigned char>(out[0])))
+    out.erase(0, 2);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
 
 std::string resolve_path(const std::string& path) {
   if (path.empty() || exists_exactly(path)) return path;

@@ -5,6 +5,7 @@
 // its directory (DATA12.PIX finds data12.pix), one path part at a time.
 //
 // Index
+//   host_path            a path written the DOS way (drive, backslashes) in this system's form
 //   resolve_path         the existing spelling of a path, parts matched without case
 //   file_exists          a regular file exists
 //   file_size            size in bytes, -1 when there is no such file
@@ -27,6 +28,11 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// A path typed or stored the DOS way, as this system writes it: a leading drive letter and
+// colon are dropped and every "\" becomes "/" ("c:\tmp\zn.exk" gives "/tmp/zn.exk",
+// "data\x.pha" gives "data/x.pha"). A path without them is returned unchanged.
+std::string host_path(const std::string& path);
 
 // The path as it exists on disk: every part that is not found under its exact name is
 // replaced by the one entry of its directory equal to it without regard to case (the first

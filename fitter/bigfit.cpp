@@ -1,3 +1,4 @@
+#include "core/hostfs.h"
 #include "fitter/tavro.h"
 
 #include "core/fichier.h"
@@ -171,12 +172,15 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
 
 int bigfit(const std::vector<std::string>& par)
 {
+    // Names are joined as the parameter file gives them, then put in this system's form, so
+    // that parameter files written with drive letters and backslashes still find their files.
     const std::string& dir = par[p_directory];
-    const std::string nom_exp = dir + par[p_in_file];
-    const std::string nom_out = dir + par[p_out_file];
-    const std::string nom_pha[3] = {dir + par[p_phase1], dir + par[p_phase2], dir + par[p_phase3]};
-    const std::string nom_amp[3] = {dir + par[p_amplitude1], dir + par[p_amplitude2],
-                                    dir + par[p_amplitude3]};
+    auto nom = [&dir](const std::string& fic) { return host_path(dir + fic); };
+    const std::string nom_exp = nom(par[p_in_file]);
+    const std::string nom_out = nom(par[p_out_file]);
+    const std::string nom_pha[3] = {nom(par[p_phase1]), nom(par[p_phase2]), nom(par[p_phase3])};
+    const std::string nom_amp[3] = {nom(par[p_amplitude1]), nom(par[p_amplitude2]),
+                                    nom(par[p_amplitude3])};
 
     nshell = entier(par[p_shells]);
     if (nshell < 1 || nshell > 3) {

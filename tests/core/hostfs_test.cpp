@@ -94,3 +94,15 @@ TEST(HostFs, DirectoriesAndMemory) {
 }
 
 }  // namespace
+
+TEST(HostFs, DosPathsTakeThisSystemsForm) {
+  const struct { const char* dos; const char* here; } cases[] = {
+      {"c:\\tmp\\", "/tmp/"},
+      {"C:\\DATA\\RUN1\\zn.exk", "/DATA/RUN1/zn.exk"},
+      {"data\\x.pha", "data/x.pha"},
+      {"/home/u/gaas.exk", "/home/u/gaas.exk"},
+      {"gaas.ti3", "gaas.ti3"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host_path(c.dos), c.here) << c.dos;
+}

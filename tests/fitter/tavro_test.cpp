@@ -426,6 +426,7 @@ TEST(TavroCommandLine, WithoutArgumentReadsParamInp)
     EXPECT_TRUE(std::filesystem::exists(dossier / "g.fit"));
 }
 
+// The default directory "c:\tmp\" is taken in this system's form, /tmp/.
 TEST(TavroCommandLine, DefaultParametersNameFilesThatDoNotExistHere)
 {
     dossier_temp dossier;
@@ -433,7 +434,7 @@ TEST(TavroCommandLine, DefaultParametersNameFilesThatDoNotExistHere)
     execution r = lancer(tavro, {"empty.inp", "ignored"}, dossier.chemin());
     EXPECT_EQ(r.statut, 2);
     EXPECT_EQ(r.sortie, "Could not read file");
-    EXPECT_NE(r.erreur.find("c:\\tmp\\gaas.ti3"), std::string::npos) << r.erreur;
+    EXPECT_NE(r.erreur.find("/tmp/gaas.ti3"), std::string::npos) << r.erreur;
 }
 
 } // namespace
