@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -187,6 +188,8 @@ struct reading_case {
   int beeps;
 };
 
+void PrintTo(const reading_case& c, std::ostream* os) { *os << c.what; }
+
 class BoiteReading : public ::testing::TestWithParam<reading_case> {};
 
 TEST_P(BoiteReading, KeysMoveBetweenFieldsAndStoreConfirmedValues) {
@@ -323,6 +326,8 @@ struct editor_case {
   const char* text;  // text result
   int beeps;
 };
+
+void PrintTo(const editor_case& c, std::ostream* os) { *os << c.what; }
 
 class BoiteEditor : public ::testing::TestWithParam<editor_case> {};
 
