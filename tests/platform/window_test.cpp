@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -69,6 +70,17 @@ void push_button(Uint32 type, Uint8 button, int x, int y) {
 TEST(WindowBackendDeathTest, EventsBecomeKeysAndPixelsAndClosingEnds) {
   EXPECT_EXIT(run_window(), testing::ExitedWithCode(0),
               "key 5600\nkey 532E\nmouse 639 479 held 2 right 1 left 0\n$");
+}
+
+[[noreturn]] void run_without_video() {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  dup2(2, 1);  // the message goes to standard output; the test reads standard error
+  platform::start(platform::options{});
+  std::exit(5);
+}
+
+TEST(WindowBackendDeathTest, NoGraphicsGivesTheGraphicsErrorAndStatus1) {
+  EXPECT_EXIT(run_without_video(), testing::ExitedWithCode(1), "^Graphics error: .+\nPress any key to halt:");
 }
 
 }  // namespace
