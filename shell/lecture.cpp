@@ -152,13 +152,16 @@ void remplir(fichier& arg, int i, float** datos, int dim_data, int numpt,
   arg.indexer(index);
 }
 
-int lire_fichier(fichier& dest, int i, int index, std::string& erreur) {
-  int npt = lec(index == 1 ? 1 : 0, f_dim_dat(index), nomfic[i], erreur);
-  if (npt < 0) return -1;
+void ranger(fichier& dest, int i, int npt, int index) {
   nomfic[i] = resolve_path(nomfic[i]);  // the name as it is spelt on disk
   dest.ini_inf();
   remplir(dest, i, data.data(), f_dim_dat(index), npt, mensaje, index);
   dest.recup_info();
+}
+
+int lire_fichier(fichier& dest, int i, int index, std::string& erreur) {
+  int npt = lec(index == 1 ? 1 : 0, f_dim_dat(index), nomfic[i], erreur);
+  if (npt >= 0) ranger(dest, i, npt, index);
   return npt;
 }
 

@@ -5,6 +5,7 @@
 //     data                  the reading matrix of the file being read
 //     lec                   reads one file into data and its information text into mensaje
 //     remplir               fills a workspace object from data
+//     ranger                stores the file just read into an object, with its history
 //     lire_fichier          reads one file of a given type into an object, with its history
 //     absorption_pixel      absorption of one pixel from 2, 3 or 4 counts
 //     combiner_pix          combines the pixel spectra I, I0, Inoir, I0noir into data
@@ -21,6 +22,7 @@
 //     conversion_energie    hook: converts a pixel calcul into energy
 //   screens
 //     lecture, wlec1, wlec234, fichier_, selec_autre, lisinfos, apres_lecture_pixel
+//     show_list             a list in column boxes with its two-line notice
 #pragma once
 
 #include <string>
@@ -48,6 +50,11 @@ int lec(int tipepix, int dim_data, const std::string& nomfic, std::string& erreu
 void remplir(fichier& arg, int i, float** datos, int dim_data, int numpt,
              const std::string& mensaje_lu, int index);
 
+// Stores the file nomfic[i] just read by lec (npt points in data) into dest as a file of
+// type index: nomfic[i] takes the spelling the file has on disk, dest's history is created
+// empty, dest is filled by remplir, and the ".inf" saved beside the file then replaces the
+// history when there is one.
+void ranger(fichier& dest, int i, int npt, int index);
 // Reads the file nomfic[i] as a file of type index into dest: its history is created
 // empty, it is filled by remplir and its saved ".inf" then replaces the history when there
 // is one. A pixel file (type 1) is read as such. Returns the number of points, or -1 with
@@ -148,3 +155,8 @@ void fichier_();
 int selec_autre(fichier& arg);
 // Shows the history of arg as a list.
 void lisinfos(const fichier& arg);
+// Shows lines in `boxes` column boxes of 20 lines, width characters wide, at column 1 of
+// row 1, with the notice line1 / line2 at text position (10, 25), until Esc, Enter or Tab;
+// then clears the screen.
+void show_list(const std::string& line1, const std::string& line2, int boxes, int width,
+               const std::vector<std::string>& lines);
