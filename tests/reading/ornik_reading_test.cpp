@@ -43,6 +43,7 @@ const std::string leave_from_file_menu = std::string("key Esc\n") + quit_ornik()
 TEST(OrnikReading, GaasThreeColumnFileInModeFive) {
   const std::string dir = run_dir("gaas");
   fs::copy_file(std::string(FIXTURE_DIR) + "/gaas/gaas.dat", dir + "gaas.dat");
+  write_text(dir + "pairs.abs", "1 2\n3 4\n5 6\n");
   ornik_run r = run_ornik(dir, std::string(to_file_menu) +
                                    "line 1\n"            // Experimental
                                    "line 5\n"            // E: col(1) abs=log[col(2)/col(3)]
@@ -54,6 +55,14 @@ TEST(OrnikReading, GaasThreeColumnFileInModeFive) {
                                    "screen first\n"
                                    "key End\n"
                                    "screen last\n"
+                                   "key Esc\n"
+                                   "line 3\n"  // Compare
+                                   "line 1\n"  // Energy ABS
+                                   "line " + dir + "\n"
+                                   "line pairs\n"
+                                   "line 10\n"  // Edit: Other
+                                   "key Enter\n"  // Compar, the only one
+                                   "screen compared\n"
                                    "key Esc\n" +
                                    leave_from_file_menu);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -69,6 +78,10 @@ TEST(OrnikReading, GaasThreeColumnFileInModeFive) {
   const std::string last = "320:  " + ftoc(rows[957], 4) + "  " + ftoc(std::log(rows[958] / rows[959]), 4);
   EXPECT_TRUE(r.shows("last", last)) << last << "\n" << r.screens["last"];
   EXPECT_FALSE(r.shows("last", "321:"));
+  // A comparison file read after it is plain two-column data again.
+  EXPECT_TRUE(r.shows("compared", "FULL EDITION"));
+  EXPECT_TRUE(r.shows("compared", "1:  1.0000  2.0000"));
+  EXPECT_TRUE(r.shows("compared", "3:  5.0000  6.0000"));
 }
 
 TEST(OrnikReading, TwoPixelFilesGiveLnTenAndZeroWhereIIsZero) {
@@ -132,6 +145,11 @@ TEST(OrnikReading, FourDispersiveFilesThroughThePixelFilesDialog) {
                                    "key F10\n"
                                    "line 7\n"  // Information: Treatment
                                    "screen history\n"
+                                   "key Esc\n"
+                                   "line 8\n"  // Information: Other
+                                   "screen others\n"
+                                   "key Down\nkey Enter\n"  // I0
+                                   "screen i0\n"
                                    "key Esc\n" +
                                    leave_from_file_menu);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -161,6 +179,13 @@ TEST(OrnikReading, FourDispersiveFilesThroughThePixelFilesDialog) {
   EXPECT_TRUE(r.shows("history", dir + "DATA1.PIX"));
   EXPECT_TRUE(r.shows("history", "INFORMATION"));
   EXPECT_TRUE(r.shows("history", "Channel: I (sample)"));
+  for (const char* text : {"I: DATA1.pix", "I0: DATA2.pix", "Inoir: DATA3.pix",
+                           "I0noir: DATA4.pix"})
+    EXPECT_TRUE(r.shows("others", text)) << text;
+  // The history of the spectrum picked, not of the current one.
+  EXPECT_TRUE(r.shows("i0", "FILE NAME: DATA2.pix"));
+  EXPECT_TRUE(r.shows("i0", "Channel: I0 (no sample)"));
+  EXPECT_FALSE(r.shows("i0", "Channel: I (sample)"));
 }
 
 TEST(OrnikReading, SevenAmplitudeFilesRotateThroughTheSlots) {
