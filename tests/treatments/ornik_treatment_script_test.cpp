@@ -1,0 +1,213 @@
+// ornik run in script mode as a user goes through the menus: the disk explorer, the
+// treatment menu's admission and the limit screen end to end, checked on the screen
+// listings and on the files left behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One run of ornik in its own start directory.
+struct ornik_run {
+  fs::path dir;                                // the start directory
+  int status = -1;                             // exit status
+  std::string err;                             // what it wrote on standard error
+  std::map<std::string, std::string> screens;  // screen listings by name
+  // True when listing `screen` shows a text item reading exactly text.
+  bool shows(const std::string& screen, const std::string& text) const {
+    const auto it = screens.find(screen);
+    if (it == screens.end()) return false;
+    std::istringstream in(it->second);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream f(line);
+      int x, y, c;
+      std::string t;
+      if (f >> x >> y >> c && std::getline(f, t) && t.substr(1) == text) return true;
+    }
+    return false;
+  }
+  // The beeps counted when listing `screen` was written.
+  int beeps(const std::string& screen) const {
+    const auto it = screens.find(screen);
+    return it == screens.end() ? -1 : std::atoi(it->second.c_str() + 6);
+  }
+};
+
+// Prepares a start directory named name holding the files given (name -> content), then
+// runs ornik there with the script; snapshots go to a directory beside it.
+ornik_run run_ornik(const std::string& name, const std::map<std::string, std::string>& files,
+                    const std::string& script) {
+  ornik_run r;
+  const fs::path base = fs::path(::testing::TempDir()) / ("ornik_treat_" + name);
+  fs::remove_all(base);
+  r.dir = base / "start";
+  fs::create_directories(r.dir);
+  fs::create_directories(base / "snaps");
+  for (const auto& [file, content] : files) {
+    fs::create_directories((r.dir / file).parent_path());
+    std::ofstream(r.dir / file, std::ios::binary) << content;
+  }
+  std::ofstream(base / "run.script") << script;
+  const std::string cmd = "cd '" + r.dir.string() + "' && '" + ORNIK_BIN +
+                          "' --script ../run.script --snapshots ../snaps 2> ../err.txt";
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.err = slurp(base / "err.txt");
+  for (const auto& e : fs::directory_iterator(base / "snaps"))
+    if (e.path().extension() == ".txt") r.screens[e.path().stem().string()] = slurp(e.path());
+  return r;
+}
+
+// Number of lines of a text.
+int lines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+const std::string sample_exk = slurp(fs::path(FIXTURE_DIR) / "gaas" / "gaas_larch.exk");
+
+// Title, then the system menu's explorer; the extension filter set to exk with Tab.
+const std::string open_explorer_on_exk =
+    "key Enter\n"
+    "line 1\n"
+    "line 2\n"
+    "key Tab\n"
+    "key Enter\n"
+    "key Enter\n"
+    "line exk\n";
+// From the system menu back to the main menu, then the treatment menu.
+const std::string to_treatment_menu = "line 0\nline 3\n";
+// From the treatment menu to the end of the program.
+const std::string leave = "line 0\nline 0\nline y\n";
+
+TEST(ornik_limit, CursorsExecuteAcceptSaveAndTheNextSpectrumOpensWithTheSameCursors) {
+  const std::string script =
+      open_explorer_on_exk + "key Enter\n" + to_treatment_menu +
+      "line 1\n"
+      // typed limits 3 and 12, then the start moved with the mouse to x = 4.008
+      "key F8\n"
+      "line 3\n"
+      "line 12\n"
+      "key F3\n"
+      "click left 163 150\n"
+      "screen placed\n"
+      "key F4\n"  // nothing to accept yet
+      "key F9\n"
+      "key F4\n"
+      "screen accepted\n"
+      "key F7\n"
+      "key Enter\n"
+      "line lim1\n"
+      "key F10\n"
+      // the same spectrum read again: lim1.exk now comes first in the list
+      "line 0\nline 1\nline 2\nkey Down\nkey Enter\n" + to_treatment_menu +
+      "line 1\n"
+      "screen reopened\n"
+      "key F9\n"
+      "key F4\n"
+      "key F10\n" + leave;
+  const ornik_run r = run_ornik("limit", {{"sample.exk", sample_exk}}, script);
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  EXPECT_TRUE(r.shows("placed", "Limits Selection"));
+  EXPECT_TRUE(r.shows("placed", "4.01")) << r.screens.at("placed");
+  EXPECT_TRUE(r.shows("placed", "12"));  // the end as typed
+  EXPECT_EQ(r.beeps("accepted"), 0);
+
+  // The saved file: the points from 4.00 (the last below 4.008) to 11.95, written as the
+  // fixture itself is ("%f", two blanks, CR LF): the very lines of the fixture.
+  const std::string saved = slurp(r.dir / "lim1.exk");
+  EXPECT_EQ(lines(saved), 160);
+  const std::size_t from = sample_exk.find("\n4.000000  ") + 1;
+  const std::size_t to = sample_exk.find('\n', sample_exk.find("\n11.950000  ") + 1) + 1;
+  EXPECT_EQ(saved, sample_exk.substr(from, to - from));
+  const std::string inf = slurp(r.dir / "lim1.inf");
+  EXPECT_NE(inf.find("LIMITATION\r\nSTART:\r\n4.00\r\nEND:\r\n12.00\r\n"), std::string::npos)
+      << inf;
+
+  // Reopened on the whole spectrum, the screen starts at the accepted cursors and limits
+  // the same way; the history of the new reading holds only that limitation.
+  EXPECT_TRUE(r.shows("reopened", "4.01"));
+  EXPECT_TRUE(r.shows("reopened", "12.00"));
+  const std::string history = slurp(r.dir / "temp" / "calcul.inf");
+  EXPECT_NE(history.find("LIMITATION\r\nSTART:\r\n4.00\r\nEND:\r\n12.00\r\n"), std::string::npos)
+      << history;
+  EXPECT_EQ(history.find("SAVE FILE"), std::string::npos) << history;
+}
+
+TEST(ornik_treatment_menu, AdmitsRefusesOrTellsByTheTypeOfTheCurrentSpectrum) {
+  const std::string script = open_explorer_on_exk + "key Enter\n" + to_treatment_menu +
+                             "line 7\nscreen straighten\nkey Enter\n"
+                             "line 16\nscreen fit\nkey Enter\n"
+                             "line 4\nscreen smoothing\nkey Enter\n"
+                             "line 21\nscreen unknown\nkey Enter\n" + leave;
+  const ornik_run r = run_ornik("menu", {{"sample.exk", sample_exk}}, script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  // An .exk is past straightening and nothing was set aside before it.
+  EXPECT_TRUE(r.shows("straighten", "No file"));
+  EXPECT_TRUE(r.shows("straighten", " for this operation"));
+  EXPECT_TRUE(r.shows("fit", "This operation is not allowed"));
+  EXPECT_TRUE(r.shows("fit", "for your treatment file"));
+  // Smoothing takes an .exk: its screen is not in this version yet.
+  EXPECT_TRUE(r.shows("smoothing", "This treatment screen"));
+  EXPECT_TRUE(r.shows("unknown", "Option unknown"));
+}
+
+TEST(ornik_explorer, WalksIntoADirectoryAndBackAndRefusesPathsOffTheDrive) {
+  const std::string script =
+      "key Enter\nline 1\nline 2\n"
+      "screen start\n"
+      "key Down\nkey Enter\n"          // a.abs, <sub>, <temp>, <..>: into <sub>
+      "screen inside\n"
+      "key End\nkey Enter\n"          // <..>
+      "screen back\n"
+      "key Tab\nline /no/such/dir\nkey Enter\nkey Enter\n"
+      "screen nowhere\n"
+      "key Tab\nline relative/dir\nkey Enter\nkey Enter\n"
+      "screen refused\n"
+      "key Esc\n"
+      "line 2\n"
+      "screen again\n"
+      "key Esc\n"
+      "line 0\nline 0\nline y\n";
+  const ornik_run r =
+      run_ornik("explorer", {{"a.abs", "1 2\n3 4\n"}, {"sub/inner.pix", "1\n"}}, script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.shows("start", "a.abs"));
+  EXPECT_TRUE(r.shows("start", "<sub>"));
+  EXPECT_TRUE(r.shows("start", "<temp>"));
+  EXPECT_TRUE(r.shows("start", "<..>"));
+  EXPECT_TRUE(r.shows("inside", "inner.pix"));
+  EXPECT_TRUE(r.shows("inside", (r.dir / "sub").string() + "/"));
+  EXPECT_TRUE(r.shows("back", "a.abs"));
+  // A directory that does not exist: no files, no subdirectory, the way up.
+  EXPECT_TRUE(r.shows("nowhere", "No Files"));
+  EXPECT_TRUE(r.shows("nowhere", "<..>"));
+  EXPECT_TRUE(r.shows("nowhere", "/no/such/dir/"));
+  // A path that does not start at the root: a beep, and the directory stays.
+  EXPECT_EQ(r.beeps("refused"), r.beeps("nowhere") + 1);
+  EXPECT_TRUE(r.shows("refused", "/no/such/dir/"));
+  // The explorer opens again where it was left.
+  EXPECT_TRUE(r.shows("again", "/no/such/dir/"));
+  EXPECT_TRUE(r.shows("again", "No Files"));
+}
+
+}  // namespace
