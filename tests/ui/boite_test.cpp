@@ -172,7 +172,8 @@ TEST(Boite, ValuesAreWrittenIntoTheirFieldsWithTheirFormats) {
     EXPECT_EQ(b.resc(0), "calcul.abs");
 
     b.asumf(2, 2.5f);  // two decimals in a field 8 wide: %6.2f, right-aligned in 6 cells
-    const auto* it = item_at(platform::text_items(), 8 * (b.saise[2].xi + 2), 16 * b.saise[2].yi);
+    const auto after = platform::text_items();
+    const auto* it = item_at(after, 8 * (b.saise[2].xi + 2), 16 * b.saise[2].yi);
     ASSERT_NE(it, nullptr);
     EXPECT_EQ(it->text, "2.50");
   });
