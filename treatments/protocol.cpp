@@ -48,18 +48,19 @@ int ecran_traitement::choisir_curseur(int i, float& x, float& y, int champ) {
 }
 
 int ecran_traitement::valider_debut_fin(float s, float f) {
-  if (f > s && dans_intervalle(calcul, s) && dans_intervalle(calcul, f)) {
+  const bool valide = f > s && dans_intervalle(calcul, s) && dans_intervalle(calcul, f);
+  if (valide) {
     xi = s;
     xf = f;
     montrer_curseur(0, xi, yi);
     montrer_curseur(1, xf, yf);
     +graf1;
-    return 1;
+  } else {
+    beep();
   }
   if (champ_debut >= 0) param.asumf(champ_debut, xi);
   if (champ_fin >= 0) param.asumf(champ_fin, xf);
-  beep();
-  return 0;
+  return valide ? 1 : 0;
 }
 
 void ecran_traitement::echanger_debut_fin() {

@@ -87,8 +87,8 @@ class ecran_traitement {
   int choisir_curseur(int i, float& x, float& y, int champ);
   // Start s and end f typed in the parameter box: taken when f > s and both lie within the
   // abscissa range of calcul (+-0.0001); the cursors move there keeping their ordinates and
-  // the plot is redrawn (1). Otherwise the fields show the cursors again and a beep sounds
-  // (0).
+  // the plot is redrawn (1). Otherwise a beep sounds (0). Either way the fields then show
+  // the cursors with 2 decimals.
   int valider_debut_fin(float s, float f);
   // Start and end the other way round: exchanged with their ordinates, cursors and fields.
   void echanger_debut_fin();

@@ -129,7 +129,7 @@ TEST(ornik_limit, CursorsExecuteAcceptSaveAndTheNextSpectrumOpensWithTheSameCurs
 
   EXPECT_TRUE(r.shows("placed", "Limits Selection"));
   EXPECT_TRUE(r.shows("placed", "4.01")) << r.screens.at("placed");
-  EXPECT_TRUE(r.shows("placed", "12"));  // the end as typed
+  EXPECT_TRUE(r.shows("placed", "12.00"));
   EXPECT_EQ(r.beeps("accepted"), 0);
 
   // The saved file: the points from 4.00 (the last below 4.008) to 11.95, written as the
