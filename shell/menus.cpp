@@ -6,17 +6,12 @@
 #include <string>
 
 #include "core/ask.h"
-#include "core/hostfs.h"
 #include "core/workspace.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "shell/pending.h"
 #include "ui/boite.h"
 #include "ui/messages.h"
-
-#ifndef ORNIK_HELP_DIR
-#define ORNIK_HELP_DIR "/usr/local/share/ornik/hlp"
-#endif
 
 namespace {
 
@@ -63,13 +58,9 @@ const std::string stars57(57, '*');
 
 }  // namespace
 
-std::string help_path(const std::string& name) {
-  const std::string local = repprincipal + "hlp";
-  if (dir_exists(local)) return resolve_path(local + "/" + name);
-  return resolve_path(std::string(ORNIK_HELP_DIR) + "/" + name);
-}
+std::string help_path(const std::string& name) { return help_file(name); }
 
-int answer_menu(boite& m_boite, int help_flag, const std::string& help_file,
+int answer_menu(boite& m_boite, int help_flag, const std::string& help_name,
                 const std::vector<boite*>& companions) {
   for (;;) {
     for (boite* c : companions) +*c;
@@ -79,7 +70,7 @@ int answer_menu(boite& m_boite, int help_flag, const std::string& help_file,
     -m_boite;
     for (boite* c : companions) -*c;
     if (confirmed && answer == help_flag) {
-      onlhelp(help_path(help_file));
+      onlhelp(help_path(help_name));
       continue;
     }
     return answer;

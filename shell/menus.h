@@ -1,7 +1,7 @@
 // menus.h - ornik's menu screens, their common answer loop, the title and the two top loops.
 //
 // Index
-//   help_path            full name of a menu's help file
+//   help_path            full name of a menu's help file (the help viewer's lookup)
 //   answer_menu          show a menu, read its choice, show its help on the help choice
 //   mmain ... minformations   the menu screens: each returns the choice, 0 for Esc
 //   presentation_EXAFS   the title screen
@@ -15,15 +15,15 @@
 
 class boite;
 
-// Full name of help file `name`: the start directory's hlp/ when it exists, else the
-// installed help directory.
+// Full name of the help file `name` of this run: help_file of the help viewer.
 std::string help_path(const std::string& name);
 
 // The menu answer loop: draws m_boite (and the companion boxes shown with it) and reads it;
 // the answer is the integer of its choice field, 0 on Esc. On the help choice help_flag the
-// boxes are hidden, help file `help_file` is shown and the menu is read again. The boxes are
+// boxes are hidden, the menu's help file `help_name` (a name in the help directory) is shown
+// and the menu is read again. The boxes are
 // hidden before the answer is returned.
-int answer_menu(boite& m_boite, int help_flag, const std::string& help_file,
+int answer_menu(boite& m_boite, int help_flag, const std::string& help_name,
                 const std::vector<boite*>& companions = {});
 
 // Main menu: 0 Quit, 1 System, 2 Files, 3 Treatment, 4 Help.

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/ask.h"
-#include "core/hostfs.h"
 #include "core/workspace.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -152,13 +151,3 @@ TEST(Menus, TreatmentMenuPlacesItsFourColumnBoxes) {
     }
 }
 
-TEST(Menus, HelpFilesAreLookedForInTheStartDirectoryWithoutRegardToCase) {
-  const std::string saved = repprincipal;
-  repprincipal = std::string(FIXTURE_DIR) + "/../../";  // the source tree ships hlp/
-  const std::string p = help_path("m_main.hlp");
-  EXPECT_TRUE(file_exists(p)) << p;
-  EXPECT_EQ(p.substr(p.size() - 15), "/hlp/M_main.hlp");
-  repprincipal = ::testing::TempDir() + "/";  // no hlp/ there: the installed directory
-  EXPECT_NE(help_path("M_main.hlp").rfind(::testing::TempDir(), 0), 0u);
-  repprincipal = saved;
-}
