@@ -50,7 +50,7 @@ TEST_F(analis_test, TheQuestionNamesBothFilesAndItsAnswersReplaceOrNot) {
     bool replaced;
   };
   const std::vector<answer_case> cases = {
-      {"screen question\nline 1\n", true},
+      {"screen treat_question\nline 1\n", true},
       {"line 2\nkey Esc\n", true},  // the save dialog left with Esc: replaced all the same
       {"line 0\n", false},
       {"line 7\n", false},
@@ -66,7 +66,7 @@ TEST_F(analis_test, TheQuestionNamesBothFilesAndItsAnswersReplaceOrNot) {
     }
   }
   std::string question;
-  ASSERT_TRUE(read_file("question.txt", question));
+  ASSERT_TRUE(read_file("treat_question.txt", question));
   EXPECT_NE(question.find(" Attention !\n"), std::string::npos) << question;
   EXPECT_NE(question.find(" You can replace the file later.tf2\n"), std::string::npos);
   EXPECT_NE(question.find(" and use the file named sample.abs\n"), std::string::npos);
@@ -91,9 +91,9 @@ TEST_F(analis_test, WithinTheBoundTheOperationRunsOnCalculAsItIs) {
 
 TEST_F(analis_test, NothingSetAsideOrAStateThatCannotBeReadBackLeavesCalculAlone) {
   pre_lis = fichier();
-  EXPECT_FALSE(smoothing("screen none\nkey Enter\n"));
+  EXPECT_FALSE(smoothing("screen treat_none\nkey Enter\n"));
   std::string none;
-  ASSERT_TRUE(read_file("none.txt", none));
+  ASSERT_TRUE(read_file("treat_none.txt", none));
   EXPECT_NE(none.find(" No file\n"), std::string::npos) << none;
   EXPECT_EQ(calcul.indexer(), 7);
 

@@ -72,6 +72,19 @@ TEST(calcul_croix, OneCursorScreensPassTheSameVariableTwiceAndGetTheLargestAbsci
   EXPECT_FLOAT_EQ(y, 7);
 }
 
+TEST(notices, AfficheShowsItsLinesWithBlanksForTheMissingOnesAndWaitsForAKey) {
+  on_screen("screen treat_affiche\nkey Enter\n",
+            [] { affiche("This operation", "must be done"); });
+  std::string listing;
+  ASSERT_TRUE(read_file("treat_affiche.txt", listing));
+  EXPECT_NE(listing.find(" This operation\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find(" must be done\n"), std::string::npos);
+  EXPECT_NE(listing.find(" 12 press any key to continue\n"), std::string::npos);
+  // After the key the notice is gone.
+  for (const platform::text_item& it : platform::text_items())
+    EXPECT_NE(it.text, "This operation");
+}
+
 // A plot of the 1..5 spectrum as the treatment screens place it: frame 64..432 x 64..288.
 class plot_dialogs_test : public workspace_test {
 protected:
@@ -191,13 +204,12 @@ TEST_F(save_dialog_test, SavesIntoTheTypedDirectoryAndStartsThereNextTime) {
   // A directory that does not exist: "Invalid Path" / "File not saved", and the
   // remembered directory stays.
   int r = -1;
-  on_screen("line " + (dir_ / "nowhere") + "\nline three\nscreen x\nkey Enter\n", [&] {
-    r = sauv(calcul);
-  });
+  on_screen("line " + (dir_ / "nowhere") + "\nline three\nscreen treat_invalid_path\nkey Enter\n",
+            [&] { r = sauv(calcul); });
   EXPECT_EQ(r, 0);
   EXPECT_FALSE(file_exists(dir_ / "nowhere/three.abs"));
   std::string message;
-  ASSERT_TRUE(read_file("x.txt", message));
+  ASSERT_TRUE(read_file("treat_invalid_path.txt", message));
   EXPECT_NE(message.find(" Invalid Path\n"), std::string::npos) << message;
   EXPECT_NE(message.find(" File not saved\n"), std::string::npos) << message;
   ASSERT_EQ(save("", "four"), 1);
@@ -226,13 +238,13 @@ TEST_F(save_dialog_test, SavingWritesTheSaveBlockIntoTheSavedFilesHistoryOnlyWhe
 }
 
 TEST_F(save_dialog_test, TheViewScreenSavesComparesAndTellsAboutKeysItDoesNotUse) {
-  const std::string script = "key F5\nscreen notice\nkey Enter\n"   // not a View key
+  const std::string script = "key F5\nscreen treat_view_notice\nkey Enter\n"   // not a View key
                              "key S-F6\n"                            // kept for comparison
                              "key F7\nline " + (dir_ / "b") + "\nline viewed\n"
                              "key F10\n";
   on_screen(script, [&] { ftrac(calcul); });
   std::string notice;
-  ASSERT_TRUE(read_file("notice.txt", notice));
+  ASSERT_TRUE(read_file("treat_view_notice.txt", notice));
   EXPECT_NE(notice.find("Invalid Option"), std::string::npos);
   EXPECT_EQ(compara[3].nnpt(), 3);
   EXPECT_TRUE(file_exists(dir_ / "b/viewed.abs"));

@@ -92,9 +92,9 @@ TEST_F(limit_screen_test, RefusedKeysBeepAndChangeNothing) {
 TEST_F(limit_screen_test, TypedLimitsMoveTheCursorsAndARefusedEditShowsTheOldOnes) {
   remplir_colonnes(calcul, {{10, 20, 30, 40, 50}, {1, 2, 3, 4, 5}}, 3);
   // 40 then 20 is refused: the fields show the cursors at the ends again.
-  run("key F8\nline 40\nline 20\nscreen fields\nkey F10\n");
+  run("key F8\nline 40\nline 20\nscreen treat_fields\nkey F10\n");
   std::string listing;
-  ASSERT_TRUE(read_file("fields.txt", listing));
+  ASSERT_TRUE(read_file("treat_fields.txt", listing));
   EXPECT_NE(listing.find(" 0 10.00\n"), std::string::npos) << listing;
   EXPECT_NE(listing.find(" 0 50.00\n"), std::string::npos) << listing;
   EXPECT_EQ(listing.find(" 0 40.00\n"), std::string::npos) << listing;
