@@ -239,6 +239,54 @@ TEST(OrnikReading, OnePixelFileFoundInLowerCaseWithItsInformationInTheHistory) {
   EXPECT_TRUE(r.shows("history", dir + "data12.pix"));
 }
 
+TEST(OrnikReading, FileMenuWithNothingReadAndAnUnknownChoice) {
+  const std::string dir = run_dir("empty");
+  ornik_run r = run_ornik(dir, std::string(to_file_menu) +
+                                   "line 5\nscreen view\nkey Space\n"
+                                   "line 6\nscreen other\nkey Space\n"
+                                   "line 7\nscreen info\nkey Space\n"
+                                   "line 9\nscreen edit\nkey Space\n"
+                                   "line 12\nscreen unknown\nkey Space\n"
+                                   "line 1\nline 8\nscreen experimental\nkey Space\n"
+                                   "line 4\nline 6\nscreen special\nkey Space\n" +
+                                   leave_from_file_menu);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : {"view", "other", "info", "edit"})
+    EXPECT_TRUE(r.shows(name, "No file available")) << name;
+  for (const char* name : {"unknown", "experimental", "special"})
+    EXPECT_TRUE(r.shows(name, "Option unknown")) << name;
+}
+
+TEST(OrnikReading, PixelSpectrumWithAnEnergyFileAsksForTheCalibration) {
+  const std::string dir = run_dir("calib");
+  write_text(dir + "disp.ene", "0 11700\n1023 12651.385\n");
+  write_text(dir + "DATA1.PIX", pixel_text([](int) { return 7; }, ""));
+  ornik_run r = run_ornik(dir, std::string(to_file_menu) +
+                                   "line 4\nline 3\n"  // Special, Energy-Pixel File
+                                   "line " + dir + "\nline disp\n"
+                                   "line 1\nline 1\n"  // one PIX file
+                                   "line " + dir + "\nline DATA1\n"
+                                   "screen question\n"
+                                   "line n\n"
+                                   "screen menu\n"
+                                   "line 1\nline 1\nline " + dir + "\nline DATA1\n"
+                                   "line y\n"
+                                   "screen yes\n"
+                                   "key Space\n"
+                                   "line 6\n"
+                                   "screen others\n"
+                                   "key Esc\n" +
+                                   leave_from_file_menu);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.shows("question", "Energy Calibration..."));
+  EXPECT_TRUE(r.shows("question", "O.K.? (y/*)"));
+  EXPECT_TRUE(r.shows("menu", "FILE MENU"));
+  // The conversion comes with the calibration screen; until then the spectrum stays in
+  // pixels and the user is told so.
+  EXPECT_TRUE(r.shows("yes", "the spectrum stays in pixels"));
+  EXPECT_TRUE(r.shows("others", "Energie: disp.ene"));
+}
+
 TEST(OrnikReading, AFileThatCannotBeOpenedAsksToTryAgain) {
   const std::string dir = run_dir("missing");
   write_text(dir + "k.exk", "2 0.1\n2.03 0.2\n");
