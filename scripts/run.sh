@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# Starts ornik on the demo data: in a window when a display is there, else replays the demo
-# script and says where its pictures are.
+# Starts ornik on the demo data, in a copy of demo/ inside the build directory so that the
+# files ornik writes (temp/, saved spectra) stay out of the source tree. With a display it
+# opens the window; without one it replays demo/demo.script and says where its pictures are.
 set -eu
 build=${1:-build}
-bin="$build/bin"
+here=$(pwd)
+bin="$here/$build/bin"
 if [ ! -x "$bin/ornik" ]; then
   echo "ornik is not built yet. Built programs:"
   ls "$bin" 2>/dev/null || echo "  (none)"
   exit 0
 fi
-cd demo
+work="$here/$build/demo"
+mkdir -p "$work"
+cp -f "$here"/demo/* "$work"/
+cd "$work"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "../$bin/ornik"
+  echo "ornik in $work (the demo spectra are there: gaas.dat, DATA1..4.PIX, ...)"
+  exec "$bin/ornik"
 fi
-mkdir -p ../$build/demo-snaps
-"../$bin/ornik" --script demo.script --snapshots "../$build/demo-snaps"
-echo "No display: the demo script was replayed. Pictures: $build/demo-snaps/"
+mkdir -p "$work/snapshots"
+"$bin/ornik" --script demo.script --snapshots "$work/snapshots"
+echo "No display: ornik replayed demo/demo.script in $work."
+echo "Pictures of its screens: $work/snapshots/"
+echo "Saved by the demo: $work/gaas_lim.abs and its history $work/gaas_lim.inf"
