@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "core/fichier.h"
-#include "ornik_run.h"
+#include "tests/support/ornik_run.h"
 
-using namespace reading_test;
+using namespace ornik_test;
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(OrnikReading, GaasThreeColumnFileInModeFive) {
   const std::string dir = run_dir("gaas");
   fs::copy_file(std::string(FIXTURE_DIR) + "/gaas/gaas.dat", dir + "gaas.dat");
   write_text(dir + "pairs.abs", "1 2\n3 4\n5 6\n");
-  ornik_run r = run_ornik(dir, std::string(to_file_menu) +
+  ornik_run r = run_in(dir, std::string(to_file_menu) +
                                    "line 1\n"            // Experimental
                                    "line 5\n"            // E: col(1) abs=log[col(2)/col(3)]
                                    "screen dialog\n"
@@ -90,7 +90,7 @@ TEST(OrnikReading, TwoPixelFilesGiveLnTenAndZeroWhereIIsZero) {
   write_text(dir + "DATA2.PIX", pixel_text([](int) { return 1000; }, "I0\n"));
   std::string down;
   for (int k = 0; k < 25; ++k) down += "key PgDn\n";
-  ornik_run r = run_ornik(dir, std::string(to_file_menu) +
+  ornik_run r = run_in(dir, std::string(to_file_menu) +
                                    "line 1\n"
                                    "line 2\n"  // 2 PIX Files
                                    "screen dialog\n"
@@ -127,7 +127,7 @@ TEST(OrnikReading, FourDispersiveFilesThroughThePixelFilesDialog) {
     const std::string name = "DATA" + std::to_string(k) + ".PIX";
     fs::copy_file(std::string(FIXTURE_DIR) + "/dispersive/" + name, dir + name);
   }
-  ornik_run r = run_ornik(dir, std::string(to_file_menu) +
+  ornik_run r = run_in(dir, std::string(to_file_menu) +
                                    "line 1\n"
                                    "line 4\n"  // 4 PIX Files
                                    "screen dialog\n"
@@ -196,7 +196,7 @@ TEST(OrnikReading, SevenAmplitudeFilesRotateThroughTheSlots) {
     script += "line 4\nline 2\nline " + dir + "\nline amp" + std::to_string(k) + "\n";
   }
   script += "line 8\nscreen others\nkey Esc\n" + leave_from_file_menu;
-  ornik_run r = run_ornik(dir, script);
+  ornik_run r = run_in(dir, script);
   ASSERT_EQ(r.status, 0) << r.err;
   const char* expected[] = {"Amp1: amp4.amp", "Amp2: amp5.amp", "Amp3: amp6.amp",
                             "Amp4: amp7.amp"};
@@ -215,7 +215,7 @@ TEST(OrnikReading, OnePixelFileFoundInLowerCaseWithItsInformationInTheHistory) {
   const std::string dir = run_dir("one");
   write_text(dir + "data12.pix",
              pixel_text([](int p) { return p; }, "Synthetic GaAs\r\nExposure: 100 x 10 ms\r\n"));
-  ornik_run r = run_ornik(dir, std::string(to_file_menu) +
+  ornik_run r = run_in(dir, std::string(to_file_menu) +
                                    "line 1\nline 1\n"  // 1 PIX File
                                    "line " + dir + "\n"
                                    "line DATA12\n"
@@ -241,7 +241,7 @@ TEST(OrnikReading, OnePixelFileFoundInLowerCaseWithItsInformationInTheHistory) {
 
 TEST(OrnikReading, FileMenuWithNothingReadAndAnUnknownChoice) {
   const std::string dir = run_dir("empty");
-  ornik_run r = run_ornik(dir, std::string(to_file_menu) +
+  ornik_run r = run_in(dir, std::string(to_file_menu) +
                                    "line 5\nscreen view\nkey Space\n"
                                    "line 6\nscreen other\nkey Space\n"
                                    "line 7\nscreen info\nkey Space\n"
@@ -261,7 +261,7 @@ TEST(OrnikReading, PixelSpectrumWithAnEnergyFileAsksForTheCalibration) {
   const std::string dir = run_dir("calib");
   write_text(dir + "disp.ene", "0 11700\n1023 12651.385\n");
   write_text(dir + "DATA1.PIX", pixel_text([](int) { return 7; }, ""));
-  ornik_run r = run_ornik(dir, std::string(to_file_menu) +
+  ornik_run r = run_in(dir, std::string(to_file_menu) +
                                    "line 4\nline 3\n"  // Special, Energy-Pixel File
                                    "line " + dir + "\nline disp\n"
                                    "line 1\nline 1\n"  // one PIX file
@@ -290,7 +290,7 @@ TEST(OrnikReading, PixelSpectrumWithAnEnergyFileAsksForTheCalibration) {
 TEST(OrnikReading, AFileThatCannotBeOpenedAsksToTryAgain) {
   const std::string dir = run_dir("missing");
   write_text(dir + "k.exk", "2 0.1\n2.03 0.2\n");
-  ornik_run r = run_ornik(dir, std::string(to_file_menu) +
+  ornik_run r = run_in(dir, std::string(to_file_menu) +
                                    "line 2\nline 4\n"  // Treatment, K EXK
                                    "line " + dir + "\nline nothing\n"
                                    "screen question\n"
@@ -312,7 +312,7 @@ TEST(OrnikReading, AFileThatCannotBeOpenedAsksToTryAgain) {
 TEST(OrnikReading, MasterPathCreatesItsSubdirectoriesAndIsProposed) {
   const std::string dir = run_dir("master");
   fs::create_directory(dir + "SPECTRA");
-  ornik_run r = run_ornik(dir, "key Space\n"
+  ornik_run r = run_in(dir, "key Space\n"
                                "line 1\n"  // System
                                "line 3\n"  // Master Path
                                "screen dialog\n"
@@ -351,7 +351,7 @@ TEST(OrnikReading, MasterPathCreatesItsSubdirectoriesAndIsProposed) {
 
 TEST(OrnikReading, PixelCountAcceptsUpTo4095) {
   const std::string dir = run_dir("npix");
-  ornik_run r = run_ornik(dir, "key Space\n"
+  ornik_run r = run_in(dir, "key Space\n"
                                "line 1\n"
                                "line 4\n"
                                "screen first\n"
@@ -392,7 +392,7 @@ TEST(OrnikHelp, TenAndThirtyLineFilesAndAMissingDirectory) {
                              "key Esc\n"
                              "line 0\n" +
                              std::string(quit_ornik());
-  ornik_run r = run_ornik(dir, script);
+  ornik_run r = run_in(dir, script);
   ASSERT_EQ(r.status, 0) << r.err;
   shown_text title = r.find("ten", "ON LINE HELP");
   EXPECT_EQ(title.x, 8 * 3);
@@ -408,7 +408,7 @@ TEST(OrnikHelp, TenAndThirtyLineFilesAndAMissingDirectory) {
 
   // Without the hlp directory every help choice goes straight back to its menu.
   const std::string bare = run_dir("nohelp");
-  r = run_ornik(bare, "key Space\n"
+  r = run_in(bare, "key Space\n"
                       "line 4\n"
                       "screen main\n"
                       "line 1\n"

@@ -1,8 +1,7 @@
 // ornik run in script mode as a user goes through the menus: the disk explorer, the
 // treatment menu's admission and the limit screen end to end, checked on the screen
 // listings and on the files left behind.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
+#include "tests/support/ornik_run.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,68 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+using namespace ornik_test;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// One run of ornik in its own start directory.
-struct ornik_run {
-  fs::path dir;                                // the start directory
-  int status = -1;                             // exit status
-  std::string err;                             // what it wrote on standard error
-  std::map<std::string, std::string> screens;  // screen listings by name
-  // True when listing `screen` shows a text item reading exactly text.
-  bool shows(const std::string& screen, const std::string& text) const {
-    const auto it = screens.find(screen);
-    if (it == screens.end()) return false;
-    std::istringstream in(it->second);
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream f(line);
-      int x, y, c;
-      std::string t;
-      if (f >> x >> y >> c && std::getline(f, t) && t.substr(1) == text) return true;
-    }
-    return false;
-  }
-  // The beeps counted when listing `screen` was written.
-  int beeps(const std::string& screen) const {
-    const auto it = screens.find(screen);
-    return it == screens.end() ? -1 : std::atoi(it->second.c_str() + 6);
-  }
-};
-
-// Prepares a start directory named name holding the files given (name -> content), then
-// runs ornik there with the script; snapshots go to a directory beside it.
-ornik_run run_ornik(const std::string& name, const std::map<std::string, std::string>& files,
-                    const std::string& script) {
-  ornik_run r;
-  const fs::path base = fs::path(::testing::TempDir()) / ("ornik_treat_" + name);
-  fs::remove_all(base);
-  r.dir = base / "start";
-  fs::create_directories(r.dir);
-  fs::create_directories(base / "snaps");
-  for (const auto& [file, content] : files) {
-    fs::create_directories((r.dir / file).parent_path());
-    std::ofstream(r.dir / file, std::ios::binary) << content;
-  }
-  std::ofstream(base / "run.script") << script;
-  const std::string cmd = "cd '" + r.dir.string() + "' && '" + ORNIK_BIN +
-                          "' --script ../run.script --snapshots ../snaps 2> ../err.txt";
-  const int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.err = slurp(base / "err.txt");
-  for (const auto& e : fs::directory_iterator(base / "snaps"))
-    if (e.path().extension() == ".txt") r.screens[e.path().stem().string()] = slurp(e.path());
-  return r;
-}
 
 // Number of lines of a text.
 int lines(const std::string& text) {
@@ -124,7 +64,7 @@ TEST(ornik_limit, CursorsExecuteAcceptSaveAndTheNextSpectrumOpensWithTheSameCurs
       "key F9\n"
       "key F4\n"
       "key F10\n" + leave;
-  const ornik_run r = run_ornik("limit", {{"sample.exk", sample_exk}}, script);
+  const ornik_run r = run_ornik("limit", script, {{"sample.exk", sample_exk}});
   ASSERT_EQ(r.status, 0) << r.err;
 
   EXPECT_TRUE(r.shows("placed", "Limits Selection"));
@@ -159,7 +99,7 @@ TEST(ornik_treatment_menu, AdmitsRefusesOrTellsByTheTypeOfTheCurrentSpectrum) {
                              "line 16\nscreen fit\nkey Enter\n"
                              "line 4\nscreen smoothing\nkey Enter\n"
                              "line 21\nscreen unknown\nkey Enter\n" + leave;
-  const ornik_run r = run_ornik("menu", {{"sample.exk", sample_exk}}, script);
+  const ornik_run r = run_ornik("menu", script, {{"sample.exk", sample_exk}});
   ASSERT_EQ(r.status, 0) << r.err;
   // An .exk is past straightening and nothing was set aside before it.
   EXPECT_TRUE(r.shows("straighten", "No file"));
@@ -189,7 +129,7 @@ TEST(ornik_explorer, WalksIntoADirectoryAndBackAndRefusesPathsOffTheDrive) {
       "key Esc\n"
       "line 0\nline 0\nline y\n";
   const ornik_run r =
-      run_ornik("explorer", {{"a.abs", "1 2\n3 4\n"}, {"sub/inner.pix", "1\n"}}, script);
+      run_ornik("explorer", script, {{"a.abs", "1 2\n3 4\n"}, {"sub/inner.pix", "1\n"}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.shows("start", "a.abs"));
   EXPECT_TRUE(r.shows("start", "<sub>"));
