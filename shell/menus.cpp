@@ -9,7 +9,11 @@
 #include "core/workspace.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/pending.h"
+#include "shell/explorer.h"
+#include "shell/help.h"
+#include "shell/lecture.h"
+#include "shell/settings.h"
+#include "shell/traitement.h"
 #include "ui/boite.h"
 #include "ui/messages.h"
 
@@ -58,8 +62,6 @@ const std::string stars57(57, '*');
 
 }  // namespace
 
-std::string help_path(const std::string& name) { return help_file(name); }
-
 int answer_menu(boite& m_boite, int help_flag, const std::string& help_name,
                 const std::vector<boite*>& companions) {
   for (;;) {
@@ -70,7 +72,7 @@ int answer_menu(boite& m_boite, int help_flag, const std::string& help_name,
     -m_boite;
     for (boite* c : companions) -*c;
     if (confirmed && answer == help_flag) {
-      onlhelp(help_path(help_name));
+      onlhelp(help_file(help_name));
       continue;
     }
     return answer;

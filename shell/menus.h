@@ -1,7 +1,6 @@
 // menus.h - ornik's menu screens, their common answer loop, the title and the two top loops.
 //
 // Index
-//   help_path            full name of a menu's help file (the help viewer's lookup)
 //   answer_menu          show a menu, read its choice, show its help on the help choice
 //   mmain ... minformations   the menu screens: each returns the choice, 0 for Esc
 //   presentation_EXAFS   the title screen
@@ -14,9 +13,6 @@
 #include <vector>
 
 class boite;
-
-// Full name of the help file `name` of this run: help_file of the help viewer.
-std::string help_path(const std::string& name);
 
 // The menu answer loop: draws m_boite (and the companion boxes shown with it) and reads it;
 // the answer is the integer of its choice field, 0 on Esc. On the help choice help_flag the

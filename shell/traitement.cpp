@@ -5,7 +5,7 @@
 #include "core/workspace.h"
 #include "platform/sound.h"
 #include "shell/menus.h"
-#include "shell/pending.h"
+#include "shell/help.h"
 #include "treatments/limit.h"
 #include "treatments/protocol.h"
 #include "ui/boite.h"
@@ -87,7 +87,7 @@ void traitement() {
         break;
       case admission_action::refuse_files: winmessage(texte_pha_amp[0], texte_pha_amp[1]); break;
       case admission_action::beep: beep(); break;
-      case admission_action::help: onlhelp(help_path("M_treat.hlp")); break;
+      case admission_action::help: onlhelp(help_file("M_treat.hlp")); break;
       case admission_action::unknown: winexistant(); break;
     }
   }
