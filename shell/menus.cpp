@@ -227,7 +227,7 @@ void presentation_EXAFS() {
   outtextxy(220, 250, "EXAFS and XANES of scanned and");
   outtextxy(220, 275, "energy-dispersive spectra");
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  getch();
+  bioskey(0);  // any key, taken whole (see show_message)
   setfillstyle(SOLID_FILL, BLACK);
   bar(70, 70, 600, 400);
 }

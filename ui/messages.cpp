@@ -26,7 +26,9 @@ void show_message(int x, int y, const std::vector<message_line>& lines) {
   for (int i = 0; i < static_cast<int>(lines.size()); ++i)
     box.ligne(i, lines[i].text, FIELD_NONE, 0, lines[i].size, lines[i].colour);
   +box;
-  getch();
+  // the whole key is taken: a function or cursor key must not leave its scan code behind
+  // for the next box, which would then vanish without waiting
+  bioskey(0);
   -box;
 }
 

@@ -12,6 +12,7 @@
 #include "core/workspace.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -151,3 +152,15 @@ TEST(Menus, TreatmentMenuPlacesItsFourColumnBoxes) {
     }
 }
 
+
+TEST(Menus, TitleLeftWithAFunctionKeyLeavesNothingForTheNextBox) {
+  const platform::script_result r = platform::run_script("key F10\n", [] {
+    initfond();
+    presentation_EXAFS();
+    nofichier();
+  });
+  EXPECT_EQ(r.status, 3);  // the box waits for a key of its own
+  std::vector<std::string> texts;
+  for (const auto& it : platform::text_items()) texts.push_back(it.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"No file available", "Press any key to follow"}));
+}

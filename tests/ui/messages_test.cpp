@@ -66,6 +66,21 @@ TEST(Messages, EachBoxShowsItsLinesWaitsForAKeyAndDisappears) {
   }
 }
 
+TEST(Messages, AKeyWithoutCharacterDismissesOneBoxAndTheNextStillWaits) {
+  for (const char* key : {"key F1\n", "key Up\n"}) {
+    const platform::script_result r = platform::run_script(key, [] {
+      initfond();
+      winexistant();
+      nofichier();
+    });
+    // the second box waits for a key of its own: the script has none left
+    EXPECT_EQ(r.status, 3) << key;
+    EXPECT_EQ(shown(), (std::vector<std::string>{"No file available@14",
+                                                 "Press any key to follow@10"}))
+        << key;
+  }
+}
+
 TEST(Messages, PlacesDefaultCentredOrTopLeft) {
   auto first_item = [](const std::function<void()>& show) {
     platform::run_script("", [&] {
