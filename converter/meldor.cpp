@@ -1,9 +1,12 @@
 #include "converter/meldor.h"
 
 #include "core/fichier.h"
+#include "core/hostfs.h"
 #include "fitter/console.h"
 
 #include <cctype>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,6 +46,37 @@ bool vide(const std::string& ligne)
     return true;
 }
 
+// Length of the decimal number that opens the text: an optional sign, digits with an
+// optional decimal point (at least one digit), then an optional exponent; 0 when the text
+// does not begin with one. Hexadecimal forms, "inf" and "nan" are not decimal numbers.
+std::size_t longueur_decimale(const std::string& t)
+{
+    auto chiffre = [&t](std::size_t i) { return i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); };
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    std::size_t chiffres = 0;
+    for (; chiffre(i); ++i)
+        ++chiffres;
+    if (i < t.size() && t[i] == '.')
+        for (++i; chiffre(i); ++i)
+            ++chiffres;
+    if (chiffres == 0)
+        return 0;
+    std::size_t fin = i;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
+            ++j;
+        if (chiffre(j)) {
+            while (chiffre(j))
+                ++j;
+            fin = j;
+        }
+    }
+    return fin;
+}
+
 } // namespace
 
 bool es_cabecera(const std::string& ligne)
@@ -63,19 +97,21 @@ float getfloat(int num, const std::string& phrase, bool* present)
             *present = false;
         return 0.0f;
     }
-    const char* debut = liste[static_cast<std::size_t>(num)].c_str();
-    char* fin = nullptr;
-    double valeur = std::strtod(debut, &fin);
+    const std::string& champ = liste[static_cast<std::size_t>(num)];
+    std::size_t n = longueur_decimale(champ);
+    double valeur = n > 0 ? std::strtod(champ.substr(0, n).c_str(), nullptr) : 0.0;
+    // A value beyond the range of a float cannot be held as one.
+    bool lu = n > 0 && std::fabs(valeur) <= FLT_MAX;
     if (present)
-        *present = (fin != debut);
-    return static_cast<float>(valeur);
+        *present = lu;
+    return lu ? static_cast<float>(valeur) : 0.0f;
 }
 
 int lec_chi(const std::string& nom_fic, std::vector<float> chi[2],
             std::vector<ligne_rejetee>* rejetees)
 {
     std::string texte;
-    if (!read_file(nom_fic, texte))
+    if (dir_exists(nom_fic) || !read_file(nom_fic, texte))
         return lec_chi_illisible;
 
     bool entete_vue = false;

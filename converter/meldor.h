@@ -17,7 +17,7 @@ inline constexpr const char* nom_chi_defaut = "chi.dat";
 // Output written when meldor is started without arguments.
 inline constexpr const char* nom_exk_defaut = "feff.exk";
 
-// lec_chi result: the file could not be opened.
+// lec_chi result: the file could not be opened or read (a directory, for one).
 inline constexpr int lec_chi_illisible = -1;
 // lec_chi result: no column-header line was found, so no line is known to be data.
 inline constexpr int lec_chi_sans_entete = -2;
@@ -27,8 +27,9 @@ inline constexpr int lec_chi_sans_entete = -2;
 bool es_cabecera(const std::string& ligne);
 
 // Field num (counted from 0) of the line, fields being separated by one or more spaces,
-// read as a decimal number as far as its leading text forms one (0 when it forms none).
-// *present, when given, tells whether the field exists and begins with a number.
+// read as a decimal number as far as its leading text forms one (0 when it forms none or
+// its value lies beyond the range of a float). *present, when given, tells whether the
+// field exists and begins with a decimal number that a float can hold.
 float getfloat(int num, const std::string& phrase, bool* present = nullptr);
 
 // One line of the input that lec_chi could not take as a point.

@@ -47,6 +47,35 @@ TEST(MeldorFields, BlankSeparatedFieldsReadAsNumbers)
     EXPECT_FALSE(present);
 }
 
+TEST(MeldorFields, OnlyDecimalNumbersAFloatCanHold)
+{
+    struct cas {
+        const char* champ;
+        bool present;
+        float valeur;
+    };
+    const cas liste[] = {
+        {"-2.5E+01", true, -25.0f},
+        {".5", true, 0.5f},
+        {"7.", true, 7.0f},
+        {"3.0E", true, 3.0f},        // an exponent without digits is not part of the number
+        {"0x10", true, 0.0f},        // decimal reading: the number is the "0"
+        {"1e-50", true, 0.0f},       // below the smallest float: zero
+        {"inf", false, 0.0f},
+        {"-Infinity", false, 0.0f},
+        {"nan", false, 0.0f},
+        {"1e300", false, 0.0f},      // beyond the range of a float
+        {"-3.5e38", false, 0.0f},
+        {"+", false, 0.0f},
+        {"-.e5", false, 0.0f},
+    };
+    for (const cas& c : liste) {
+        bool present = !c.present;
+        EXPECT_EQ(getfloat(0, c.champ, &present), c.valeur) << c.champ;
+        EXPECT_EQ(present, c.present) << c.champ;
+    }
+}
+
 TEST(MeldorProgram, ConvertsFeff85ChiDatOneLinePerDataLine)
 {
     dossier_temp dossier;
@@ -100,6 +129,16 @@ TEST(MeldorProgram, WithoutArgumentsAndWithoutChiDat)
     EXPECT_FALSE(std::filesystem::exists(dossier / "feff.exk"));
 }
 
+TEST(MeldorProgram, AnInputThatIsADirectoryCannotBeRead)
+{
+    dossier_temp dossier;
+    std::filesystem::create_directory(dossier / "chi.dat");
+    execution r = lancer(meldor, {"chi.dat", "out.exk"}, dossier.chemin());
+    EXPECT_EQ(r.statut, 2);
+    EXPECT_EQ(r.sortie, "Could not read file");
+    EXPECT_FALSE(std::filesystem::exists(dossier / "out.exk"));
+}
+
 TEST(MeldorProgram, OneOrThreeArgumentsAreRefused)
 {
     dossier_temp dossier;
@@ -150,6 +189,23 @@ TEST(MeldorProgram, CommentsBlankLinesJunkAndAMissingFinalLineFeed)
     EXPECT_EQ(lire_fichier(dossier / "out.exk"), "1.000000  0.500000  \r\n2.000000  -0.250000  \r\n");
     EXPECT_NE(r.erreur.find("2 line(s)"), std::string::npos) << r.erreur;
     EXPECT_NE(r.erreur.find("line 7"), std::string::npos) << r.erreur;
+}
+
+TEST(MeldorProgram, ValuesThatAreNotFiniteFloatsAreLeftOut)
+{
+    dossier_temp dossier;
+    ecrire_fichier(dossier / "chi.dat",
+                   "#  k chi mag phase @#\n"
+                   " 1.0 0.5 0.5 0.0\n"
+                   " 1.5 nan 0.0 0.0\n"
+                   " inf 0.5 0.0 0.0\n"
+                   " 1.7 1e300 0.0 0.0\n"
+                   " 2.0 -0.25 0.25 0.0\n");
+    execution r = lancer(meldor, {"chi.dat", "out.exk"}, dossier.chemin());
+    EXPECT_EQ(r.statut, 0) << r.erreur;
+    EXPECT_EQ(lire_fichier(dossier / "out.exk"), "1.000000  0.500000  \r\n2.000000  -0.250000  \r\n");
+    EXPECT_NE(r.erreur.find("3 line(s)"), std::string::npos) << r.erreur;
+    EXPECT_NE(r.erreur.find("line 3"), std::string::npos) << r.erreur;
 }
 
 TEST(MeldorProgram, HoldsEveryPointOfAFineGrid)
