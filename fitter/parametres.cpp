@@ -60,7 +60,7 @@ int lectura_fic_parametros(const std::string& nom_fic, int numparam,
                            int& num_par_found, const char* const val_par[])
 {
     std::string texte;
-    if (!read_file(nom_fic, texte))
+    if (dir_exists(nom_fic) || !read_file(nom_fic, texte))
         quitter("Could not read file", 2);
 
     param.assign(static_cast<std::size_t>(numparam), std::string());

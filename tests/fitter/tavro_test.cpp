@@ -426,6 +426,17 @@ TEST(TavroCommandLine, WithoutArgumentReadsParamInp)
     EXPECT_TRUE(std::filesystem::exists(dossier / "g.fit"));
 }
 
+// A parameter file that is a directory cannot be read: nothing runs on the defaults.
+TEST(TavroCommandLine, ParameterFileThatIsADirectory)
+{
+    dossier_temp dossier;
+    std::filesystem::create_directory(dossier / "param.inp");
+    execution r = lancer(tavro, {"param.inp"}, dossier.chemin());
+    EXPECT_EQ(r.statut, 2);
+    EXPECT_EQ(r.sortie, "Could not read file");
+    EXPECT_EQ(r.erreur.find("gaas.ti3"), std::string::npos) << r.erreur;
+}
+
 // The default directory "c:\tmp\" is taken in this system's form, /tmp/.
 TEST(TavroCommandLine, DefaultParametersNameFilesThatDoNotExistHere)
 {
