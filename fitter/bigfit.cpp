@@ -195,6 +195,14 @@ int bigfit(const std::vector<std::string>& par)
         a[j] = reel(par[cle_a[j]]);
         fixpar[j] = cle_fix[j] < 0 ? 1 : entier(par[cle_fix[j]]);
     }
+    // A starting value that is not a finite float would only give a curve of nan or inf.
+    for (int j = 0; j < 5 * nshell; ++j) {
+        if (!std::isfinite(a[j])) {
+            std::fprintf(stderr, "tavro: \"%s\" is %s; it must be a finite number\n",
+                         nom_parametros_tavro[cle_a[j]], par[cle_a[j]].c_str());
+            return 2;
+        }
+    }
 
     float kmin = 3.0f, kmax = 11.0f;
     max_iter = entier(par[p_max_iter]);

@@ -372,6 +372,9 @@ TEST_F(TavroSynthetic, InputsThatCannotBeUsed)
         {{{"shells", "0"}}, "", "must be 1, 2 or 3"},
         {{{"shells", "4"}}, "", "must be 1, 2 or 3"},
         {{{"shells", "two"}}, "", "must be 1, 2 or 3"},
+        {{{"n1", "inf"}, {"fn1", "1"}, {"fd1", "1"}, {"fs1", "1"}}, "", "\"n1\" is inf; it must be a finite number"},
+        {{{"l123", "nan"}}, "", "\"l123\" is nan"},
+        {{{"shells", "2"}, {"e2", "1e39"}}, "", "\"e2\" is 1e39"},
     };
     for (const cas& c : liste) {
         execution r = lancer_avec(base(c.valeurs));
