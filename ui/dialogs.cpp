@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/hostfs.h"
 #include "core/workspace.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
@@ -145,12 +146,22 @@ int sauv_inscrit(fichier& arg) {
   return r;
 }
 
-void a_comparer(const fichier& f) {
+void a_comparer(const fichier& f, const fichier& historique) {
   const int index = f.indexer();
-  if (index >= 0 && index < n_types) copifichier(compara[index], f);
+  if (index < 0 || index >= n_types) return;
+  fichier& slot = compara[index];
+  copifichier(slot, f);
+  // The slots share one history: it becomes the history of the spectrum kept, so that the
+  // comparison file lists and saves its own history and not that of an earlier one.
+  if (slot.nomer().empty() || historique.nomer() == slot.nomer()) return;
+  if (historique.nomer().empty() ||
+      copy_file(historique.inf_path(), slot.inf_path()) != write_result::ok)
+    slot.ini_inf();
 }
 
-void a_comparer(int test_exec) { a_comparer(test_exec ? tampon : calcul); }
+void a_comparer(const fichier& f) { a_comparer(f, f); }
+
+void a_comparer(int test_exec) { a_comparer(test_exec ? tampon : calcul, calcul); }
 
 void comparation(bgraf& arg, int& comparer, fichier& shown, fichier* result) {
   if (comparer) {

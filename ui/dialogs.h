@@ -8,7 +8,8 @@
 //   affiche        a notice of up to three lines
 //   sauv           the save dialog, with its remembered directory and the master path
 //   sauv_inscrit   the save dialog, then the "SAVE FILE" block in the saved file's history
-//   a_comparer     keeps calcul (or an executed result) as the comparison file of its type
+//   a_comparer     keeps calcul (or an executed result) as the comparison file of its type,
+//                  with its history
 //   comparation    shows or hides the comparison file of the shown file's type
 //   calcul_croix   start and end cursor positions when a screen opens
 //   ftrac          the View screen of one file
@@ -38,9 +39,13 @@ int sauv(fichier& arg);
 // sauv(arg), then, when the file was written and arg has a history of its own, the block
 // "SAVE FILE" with "FILE NAME:" and the name with its type's extension. Result of sauv.
 int sauv_inscrit(fichier& arg);
-// Copies tampon (when test_exec is not 0) or calcul into the comparison slot of its type.
+// Copies tampon (when test_exec is not 0) or calcul into the comparison slot of its type;
+// the slots' shared history becomes that of calcul.
 void a_comparer(int test_exec);
-// Copies f into the comparison slot of its type (nothing for a file without type).
+// Copies f into the comparison slot of its type (nothing for a file without type); the
+// slots' shared history becomes the history of historique (empty when it has none).
+void a_comparer(const fichier& f, const fichier& historique);
+// a_comparer(f, f).
 void a_comparer(const fichier& f);
 // With comparer set: clears it and shows the file alone again (calcul, and tampon in colour
 // 12 when test_exec is set). Otherwise adds the comparison file of the type of the shown

@@ -252,3 +252,45 @@ TEST_F(save_dialog_test, TheViewScreenSavesComparesAndTellsAboutKeysItDoesNotUse
 }
 
 }  // namespace
+
+namespace {
+
+// A spectrum kept "To compare" takes its history into the comparison slots' shared history,
+// so that the comparison file lists and saves the history of the spectrum it came from.
+TEST_F(save_dialog_test, AFileKeptToCompareTakesItsHistoryAlong) {
+  std::filesystem::remove(compara[3].inf_path());
+  a_comparer(0);
+  EXPECT_EQ(compara[3].get_inf("READ FILE", 1), "/data/sample.abs");
+
+  // Saved from the comparison slot, its history goes beside it and the save succeeds.
+  fichier copie;
+  copifichier(copie, compara[3]);
+  copie.nomer(compara[3].nomer());
+  int r = -1;
+  on_screen("line " + (dir_ / "b") + "\nline cmp\n", [&] { r = sauv(copie); });
+  EXPECT_EQ(r, 1);
+  std::string inf;
+  ASSERT_TRUE(read_file(dir_ / "b/cmp.inf", inf));
+  EXPECT_NE(inf.find("/data/sample.abs"), std::string::npos) << inf;
+
+  // A result not yet accepted carries the history of calcul, which it comes from; an
+  // earlier comparison file's history does not stay behind.
+  compara[3].ad_inf("STALE", 1, "old", "history");
+  remplir_colonnes(tampon, {{1, 2}, {7, 8}}, 3);
+  a_comparer(1);
+  EXPECT_EQ(compara[3].nnpt(), 2);
+  EXPECT_EQ(compara[3].get_inf("STALE", 1), "*");
+  EXPECT_EQ(compara[3].get_inf("READ FILE", 1), "/data/sample.abs");
+
+  // A spectrum without a history of its own leaves an empty one, not the last one.
+  fichier sans;
+  remplir_colonnes(sans, {{1, 2}, {3, 4}}, 5);
+  compara[5].ad_inf("STALE", 1, "old", "history");
+  a_comparer(sans);
+  EXPECT_EQ(compara[5].nnpt(), 2);
+  std::string vide;
+  ASSERT_TRUE(read_file(compara[5].inf_path(), vide));
+  EXPECT_EQ(vide, "");
+}
+
+}  // namespace
