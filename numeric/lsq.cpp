@@ -15,10 +15,11 @@ void complete_lista(int lista[], int ma, int mfit, const char* err_twice,
     for (int k = 1; k <= mfit; k++)
       if (lista[k] == j) ihit++;
     if (ihit == 0) {
-      // A number outside 1..ma among the first mfit leaves too many to append: stop before
-      // anything is written beyond lista[ma].
-      if (kk > ma) nrerror(err_count);
-      lista[kk++] = j;
+      // A number outside 1..ma or named twice among the first mfit leaves too many to
+      // append: they are counted, never written beyond lista[ma], so that a parameter named
+      // twice is still reported as such below.
+      if (kk <= ma) lista[kk] = j;
+      kk++;
     } else if (ihit > 1) {
       nrerror(err_twice);
     }

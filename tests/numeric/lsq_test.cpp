@@ -144,6 +144,16 @@ TEST(Lfit, BadListsAreFatal) {
   EXPECT_EXIT(run(2, 2), ::testing::ExitedWithCode(1), "Bad LISTA permutation in LFIT-1");
   EXPECT_EXIT(run(1, 5), ::testing::ExitedWithCode(1), "Bad LISTA permutation in LFIT-2");
   EXPECT_EXIT(run(0, 1), ::testing::ExitedWithCode(1), "Bad LISTA permutation in LFIT-2");
+  // Every parameter fitted, one named twice: still the duplicate, not the count.
+  auto run_all = [&](int l1, int l2, int l3) {
+    float a[4] = {0, 0, 0, 0};
+    int lista[4] = {0, l1, l2, l3};
+    float** covar = matrix(1, 3, 1, 3);
+    float chisq;
+    lfit(x, y, s, 3, a, 3, lista, 3, covar, &chisq, fun);
+  };
+  EXPECT_EXIT(run_all(3, 3, 1), ::testing::ExitedWithCode(1), "Bad LISTA permutation in LFIT-1");
+  EXPECT_EXIT(run_all(2, 3, 3), ::testing::ExitedWithCode(1), "Bad LISTA permutation in LFIT-1");
 }
 
 TEST(Gaussj, OneByOne) {

@@ -202,6 +202,7 @@ TEST(Mrqmin, BadListsAndMissingInitialisationAreFatal) {
     mrqmin(d.x, d.y, d.sig, 5, a, 2, lista, 2, w.covar, w.alpha, &chisq, line, &alamda);
   };
   EXPECT_EXIT(run(1, 1, -1.0f), ::testing::ExitedWithCode(1), "Bad LISTA permutation in MRQMIN-1");
+  EXPECT_EXIT(run(2, 2, -1.0f), ::testing::ExitedWithCode(1), "Bad LISTA permutation in MRQMIN-1");
   EXPECT_EXIT(run(1, 3, -1.0f), ::testing::ExitedWithCode(1), "Bad LISTA permutation in MRQMIN-2");
   EXPECT_EXIT(run(1, 2, 0.5f), ::testing::ExitedWithCode(1), "MRQMIN called without its initialisation");
 }
