@@ -2,6 +2,7 @@
 #include "core/workspace.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "scratch_dir.h"
 
@@ -56,9 +57,13 @@ TEST(Startup, DirectoriesNamesAndGlobals) {
   EXPECT_EQ(pre_lis.nnpt(), 0);
   EXPECT_EQ(calcul.inf_path(), d / "run1/temp/calcul.inf");
 
+  // Started in the root: the working directory made there is taken away again unless it
+  // was there before.
+  const bool had_root_temp = dir_exists("/temp");
   workspace_startup("/");
   EXPECT_EQ(repprincipal, "/");
   EXPECT_EQ(repdetrav, "/temp");
+  if (!had_root_temp) ::rmdir("/temp");
 
   // Started again where the working directory cannot be made: the run goes on.
   put_file(d / "run2", "a file, not a directory");
