@@ -123,20 +123,30 @@ int sauv(fichier& arg) {
     return 0;
   }
   const std::string chemin = avec_barre(b.resc(0));
-  const std::string nom = b.resc(1);
+  std::string nom = b.resc(1);
+  nom.erase(0, nom.find_first_not_of(' '));
+  nom.erase(nom.find_last_not_of(' ') + 1);
   if (!existence_chemin(chemin)) {
     -b;
     winmessage("Invalid Path", "File not saved");
     return 0;
   }
   -b;
-  if (nom.find_first_not_of(' ') == std::string::npos) {
+  if (nom.empty()) {
     winmessage("A file needs a name", "File not saved");
+    return 0;
+  }
+  if (nom.find('/') != std::string::npos) {
+    winmessage("A name holds no \"/\"", "File not saved");
     return 0;
   }
   rep_ = chemin;
   temoin_ = 1;
+  // The name typed is the whole name: a dot in it starts no extension, so that the data
+  // file and its ".inf" carry the same name (the type's extension is added on saving).
   arg.lecnomtot(nom);
+  arg.nomf(nom);
+  arg.ext.clear();
   return arg.sauver(chemin);
 }
 

@@ -32,9 +32,10 @@ void affiche(const std::string& txt1, const std::string& txt2 = " ",
              const std::string& txt3 = " ");
 // The save dialog for arg: path (the last directory saved into, at first the start
 // directory; the type's subdirectory of the master path when one is in force) and name.
-// On confirmation with an existing directory arg takes the name and is saved there with
-// its type's extension. 1 when the file was written, else 0 ("Invalid Path" / "File not
-// saved" for a directory that does not exist).
+// On confirmation with an existing directory arg takes the name typed, whole (a dot in it
+// starts no extension), and is saved there with its type's extension. 1 when the file was
+// written, else 0 ("Invalid Path" / "File not saved" for a directory that does not exist;
+// a message too for an empty name or one holding a "/").
 int sauv(fichier& arg);
 // sauv(arg), then, when the file was written and arg has a history of its own, the block
 // "SAVE FILE" with "FILE NAME:" and the name with its type's extension. Result of sauv.

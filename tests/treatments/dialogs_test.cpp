@@ -294,3 +294,36 @@ TEST_F(save_dialog_test, AFileKeptToCompareTakesItsHistoryAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name typed is the file's name whole: a dot in it does not make the history go to
+// another file's ".inf", and a name cannot lead into another directory.
+TEST_F(save_dialog_test, TheTypedNameIsTakenWholeAndHoldsNoDirectory) {
+  ASSERT_EQ(replace_file(dir_ / "b/run.abs", "1  2  \r\n"), write_result::ok);
+  ASSERT_EQ(replace_file(dir_ / "b/run.inf", "\r\nHISTORY OF RUN\r\n"), write_result::ok);
+  int r = -1;
+  on_screen("line " + (dir_ / "b") + "\nline run.v2\n", [&] { r = sauv_inscrit(calcul); });
+  EXPECT_EQ(r, 1);
+  EXPECT_TRUE(file_exists(dir_ / "b/run.v2.abs"));
+  std::string inf;
+  ASSERT_TRUE(read_file(dir_ / "b/run.v2.inf", inf));
+  EXPECT_NE(inf.find("READ FILE"), std::string::npos) << inf;
+  ASSERT_TRUE(read_file(dir_ / "b/run.inf", inf));
+  EXPECT_EQ(inf, "\r\nHISTORY OF RUN\r\n");
+  EXPECT_EQ(calcul.nomf(), "run.v2");
+  EXPECT_EQ(calcul.get_inf("SAVE FILE", 1), "run.v2.abs");
+
+  // A name holding a "/" is refused with a message; nothing is written.
+  make_dir(dir_ / "b/sub");
+  on_screen("line " + (dir_ / "b") + "\nline sub/x\nscreen treat_slash_name\nkey Enter\n",
+            [&] { r = sauv(calcul); });
+  EXPECT_EQ(r, 0);
+  EXPECT_FALSE(file_exists(dir_ / "b/sub/x.abs"));
+  std::string message;
+  ASSERT_TRUE(read_file("treat_slash_name.txt", message));
+  EXPECT_NE(message.find(" File not saved\n"), std::string::npos) << message;
+  EXPECT_EQ(calcul.nomf(), "run.v2");
+}
+
+}  // namespace
