@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <pty.h>
 #include <thread>
 
@@ -79,6 +80,78 @@ TEST(KeyWait, OnATerminalTheProgramsWaitForAKeyAfterAReadFailure)
         EXPECT_TRUE(t.en_cours()) << programme;
         EXPECT_EQ(t.touche(), 2) << programme;
     }
+}
+
+// Runs programme in dossier with standard input an open pipe that never delivers a byte (as a
+// batch job's inherited input can be); returns the exit status, or -1 when the program was
+// still waiting after ten seconds (it is then killed).
+int sur_tube_ouvert(const std::string& programme, const std::vector<std::string>& arguments,
+                    const std::filesystem::path& dossier)
+{
+    int tube[2];
+    if (pipe(tube) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return -1;
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(tube[0], STDIN_FILENO);
+        close(tube[1]);
+        int nul = open("/dev/null", O_WRONLY);
+        dup2(nul, STDOUT_FILENO);
+        dup2(nul, STDERR_FILENO);
+        if (chdir(dossier.c_str()) != 0)
+            _exit(126);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(programme.c_str()));
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(programme.c_str(), argv.data());
+        _exit(127);
+    }
+    close(tube[0]);
+    int etat = 0;
+    int statut = -1;
+    for (int essai = 0; essai < 1000; ++essai) {
+        if (waitpid(pid, &etat, WNOHANG) == pid) {
+            statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (statut < 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &etat, 0);
+    }
+    close(tube[1]);
+    return statut;
+}
+
+TEST(KeyWait, WithoutATerminalNoKeyIsAwaited)
+{
+    dossier_temp dossier;
+    ecrire_fichier(dossier / "chi.dat", "#  k chi mag phase @#\n 1.0 0.5 0.5 0.0\n");
+    const std::string gaas = std::string(FIXTURE_DIR) + "/gaas/";
+    ecrire_fichier(dossier / "gaas.inp", "directory " + gaas +
+                                             "\nin_file gaas_larch.exk\nphase1 gaas_feff.pha\n"
+                                             "amplitude1 gaas_feff.amp\nout_file ../../../../../../../../../.." +
+                                             (dossier / "g.fit").string() + "\n");
+    struct cas {
+        std::string programme;
+        std::vector<std::string> arguments;
+        int statut;
+    };
+    const cas liste[] = {
+        {TAVRO_BIN, {"missing.inp"}, 2},               // "Could not read file"
+        {TAVRO_BIN, {"gaas.inp"}, 0},                  // "Thank you for using TAVRO"
+        {MELDOR_BIN, {"missing.dat", "out.exk"}, 2},   // "Could not read file"
+        {MELDOR_BIN, {"chi.dat", "out.exk"}, 0},
+    };
+    for (const cas& c : liste)
+        EXPECT_EQ(sur_tube_ouvert(c.programme, c.arguments, dossier.chemin()), c.statut)
+            << c.programme << " " << c.arguments.front();
+    EXPECT_TRUE(std::filesystem::exists(dossier / "g.fit"));
 }
 
 } // namespace
