@@ -1,6 +1,7 @@
 // Speed of the transforms of the Fourier screens, of the smoothing, and of a one-shell fit.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -14,9 +15,12 @@
 
 static void BM_four1_2048(benchmark::State& state) {
   const int nn = 2048;
-  std::vector<float> data(2 * nn + 1);
-  for (int i = 1; i <= 2 * nn; i++) data[i] = std::sin(0.01f * i);
+  std::vector<float> orig(2 * nn + 1), data(2 * nn + 1);
+  for (int i = 1; i <= 2 * nn; i++) orig[i] = std::sin(0.01f * i);
   for (auto _ : state) {
+    // A fresh input each time: transforming the previous output grows the values by nn per
+    // pass and turns them into infinities within some twenty passes.
+    std::copy(orig.begin(), orig.end(), data.begin());
     four1(data.data(), nn, 1);
     benchmark::DoNotOptimize(data.data());
     benchmark::ClobberMemory();
