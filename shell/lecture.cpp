@@ -126,6 +126,11 @@ int lec(int tipepix, int dim_data, const std::string& nomfic_lu, std::string& er
     return -1;
   }
   int npt = lu.nnpt();
+  if (npt <= 0) {
+    // Nothing to put in place of the spectrum the file was to replace.
+    erreur = base_name(nomfic_lu) + " holds no point";
+    return -1;
+  }
   if (!forms) {
     data = std::move(lu);
     return npt;

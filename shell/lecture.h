@@ -41,7 +41,8 @@ extern done data;
 // data-file format; with dim_data 2 and formation_absorption 5 or 6, rows of energy and two
 // intensities turned into (energy, absorption). Returns the number of points, or -1 with
 // erreur set when the file cannot be read, a pixel file holds fewer than n_pix counts or a
-// data file holds text that is not a number (data and mensaje are then unchanged).
+// data file holds text that is not a number or no point at all (data and mensaje are then
+// unchanged).
 int lec(int tipepix, int dim_data, const std::string& nomfic, std::string& erreur);
 
 // arg takes the name parts of nomfic[i], the first numpt points of dim_data columns of

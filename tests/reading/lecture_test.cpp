@@ -161,6 +161,28 @@ TEST_F(Reading, TextInADataFileNamesFileAndLineAndLoadsNothing) {
   EXPECT_EQ(calcul.get_inf("MARK", 1), "yes");
 }
 
+TEST_F(Reading, ADataFileWithoutAnyPointIsRefusedAndLoadsNothing) {
+  write_text(dir + "ok.abs", "1 2\n3 4\n");
+  nomfic[0] = dir + "ok.abs";
+  std::string err;
+  ASSERT_EQ(lire_fichier(calcul, 0, 3, err), 2);
+  const char* const texts[] = {"", "# a header and nothing else\n", "7000\n"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    write_text(dir + "none.abs", text);
+    nomfic[0] = dir + "none.abs";
+    err.clear();
+    EXPECT_EQ(lire_fichier(calcul, 0, 3, err), -1);
+    EXPECT_EQ(err, "none.abs holds no point");
+    EXPECT_EQ(calcul.nnpt(), 2);
+    EXPECT_EQ(calcul.nomf(), "ok");
+  }
+  formation_absorption = 5;
+  write_text(dir + "none.dat", "7000 1\n");
+  EXPECT_EQ(lec(0, 2, dir + "none.dat", err), -1);
+  EXPECT_EQ(err, "none.dat holds no point");
+}
+
 TEST_F(Reading, OneFileTakesItsNameTypeAndSavedHistory) {
   write_text(dir + "sample.exk", "2.0 0.1\n2.03 0.2\n2.06 0.3\n");
   write_text(dir + "other.abs", "7000 1\n7001 2\n");
