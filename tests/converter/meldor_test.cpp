@@ -227,6 +227,21 @@ TEST(MeldorProgram, HoldsEveryPointOfAFineGrid)
     EXPECT_EQ(sortie.back(), "20.000000  4.000000  \r");
 }
 
+TEST(MeldorProgram, AnInputTooLargeForTheMemoryIsSaidPlainly)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer does not run under a memory limit";
+#endif
+    // /dev/zero: one line without end, read under a limit of 150 MB of address space.
+    dossier_temp dossier;
+    execution r = lancer("/bin/sh", {"-c", "ulimit -v 150000 && exec " + meldor + " /dev/zero out.exk"},
+                         dossier.chemin());
+    EXPECT_EQ(r.statut, 1);
+    EXPECT_EQ(r.sortie, "");
+    EXPECT_EQ(r.erreur, "meldor: not enough memory\n");
+    EXPECT_FALSE(std::filesystem::exists(dossier / "out.exk"));
+}
+
 TEST(MeldorProgram, OutputThatCannotBeCreated)
 {
     dossier_temp dossier;

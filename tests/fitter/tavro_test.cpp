@@ -440,6 +440,21 @@ TEST(TavroCommandLine, ParameterFileThatIsADirectory)
     EXPECT_EQ(r.erreur.find("gaas.ti3"), std::string::npos) << r.erreur;
 }
 
+TEST(TavroCommandLine, AnInputTooLargeForTheMemoryIsSaidPlainly)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer does not run under a memory limit";
+#endif
+    // An experimental file without end (number pairs on a pipe), under 150 MB of address space.
+    dossier_temp dossier;
+    ecrire_fichier(dossier / "p.inp", "directory \nin_file /dev/stdin\n");
+    execution r = lancer("/bin/sh", {"-c", "ulimit -v 150000 && yes '1 2' | " + tavro + " p.inp"},
+                         dossier.chemin());
+    EXPECT_EQ(r.statut, 1);
+    EXPECT_EQ(r.sortie, "");
+    EXPECT_EQ(r.erreur, "tavro: not enough memory\n");
+}
+
 // The default directory "c:\tmp\" is taken in this system's form, /tmp/.
 TEST(TavroCommandLine, DefaultParametersNameFilesThatDoNotExistHere)
 {
