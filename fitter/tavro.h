@@ -8,9 +8,8 @@
 //   tavro_main     command line, parameter file, run; returns the exit status
 //
 // Exit statuses: 0 normal end; 1 the fatal numerical exit (singular system) or not enough
-// memory for an input (said by main); 2 an input
-// that cannot be read or used, no common k range, or a fitted curve that could not be
-// written.
+// memory for an input (said by main); 2 an input that cannot be read or used, no common k
+// range, or a fitted curve that could not be written.
 #pragma once
 
 #include "core/done.h"
