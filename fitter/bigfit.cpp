@@ -123,6 +123,13 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
     for (int j = 1; j <= ma; ++j)
         if (fixpar[j - 1] == 0)
             lista[++mfit] = j;
+    if (ndata < mfit) {
+        // Fewer points than free parameters: no fit is determined by these points.
+        std::fflush(stdout);
+        std::fprintf(stderr, "tavro: the fitted k range holds %d point(s), fewer than the %d free parameters\n",
+                     ndata, mfit);
+        return 0;
+    }
 
     exafs_tavro();
     float** covar = matrix(1, ma, 1, ma);
@@ -248,7 +255,8 @@ int bigfit(const std::vector<std::string>& par)
     }
 
     float chisq = 0;
-    fit_fit(&chisq, a, stop_value);
+    if (!fit_fit(&chisq, a, stop_value))
+        return 2;
     for (int j = 0; j < 15; ++j)
         a[j] = aa_fit[j];
 

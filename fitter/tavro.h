@@ -38,11 +38,14 @@ int save(const done& fichero, const std::string& nomfic);
 // the iteration count reaches max_iter - 1; prints the progress line and the results table,
 // leaves the fitted parameters in aa_fit and the chi-square per point in *chisq. With no
 // free parameter the chi-square of the given parameters is reported (0 iterations).
-// Returns 1. A singular system ends the program with status 1.
+// Returns 1; 0, with a message on standard error and nothing printed, when file_to_fit
+// holds fewer points than there are free parameters. A singular system ends the program
+// with status 1.
 int fit_fit(float* chisq, const float* a_fit, int stop_value);
 // The whole run over the 41 parameter values par (see parametres.h): files, common k range,
 // fit, results, fitted curve, farewell. Returns the exit status (0, or 2 when the fitted
-// curve could not be written); ends the program itself on the failures listed above.
+// curve could not be written or the k range holds too few points for the free parameters);
+// ends the program itself on the failures listed above.
 int bigfit(const std::vector<std::string>& par);
 // tavro's command line: tavro [parameter_file] ("param.inp" and the usage texts without
 // an argument). Returns the exit status.

@@ -355,6 +355,7 @@ TEST_F(TavroSynthetic, InputsThatCannotBeUsed)
     ecrire_fichier(dossier / "junk.exk", "1.0  2.0\r\nnot numbers\r\n");
     ecrire_fichier(dossier / "one.exk", "1.0  2.0\r\n");
     ecrire_fichier(dossier / "nan.exk", "1.0  2.0\r\n2.0  nan\r\n3.0  2.0\r\n");
+    ecrire_fichier(dossier / "edge.exk", "11.0  0.1\r\n12.0  0.2\r\n");  // meets 3..11 at 11 only
     const char* const sans_recouvrement = "No overlap between exp file and phases and amplitudes";
     struct cas {
         std::vector<std::pair<std::string, std::string>> valeurs;
@@ -369,6 +370,7 @@ TEST_F(TavroSynthetic, InputsThatCannotBeUsed)
         {{{"in_file", "nan.exk"}}, "Could not read file", "nan.exk, point 2"},
         {{{"in_file", "low.exk"}, {"phase1", "high.pha"}}, sans_recouvrement, ""},
         {{{"in_file", "high.exk"}}, sans_recouvrement, ""},
+        {{{"in_file", "edge.exk"}}, "", "holds 1 point(s), fewer than the 3 free parameters"},
         {{{"shells", "0"}}, "", "must be 1, 2 or 3"},
         {{{"shells", "4"}}, "", "must be 1, 2 or 3"},
         {{{"shells", "two"}}, "", "must be 1, 2 or 3"},
