@@ -235,6 +235,9 @@ int fichier::sauver(const std::string& nomrep) {
     return 0;
   }
   if (index == 12 || index == 13) return 1;
+  // A spectrum whose history was never started has an empty one: the data file just written
+  // gets its empty ".inf" rather than a result of 0 with the data already on disk.
+  if (!file_exists(inf_path())) return replace_file(dir + nom + ".inf", "") == write_result::ok ? 1 : 0;
   return copy_file(inf_path(), dir + nom + ".inf") == write_result::ok ? 1 : 0;
 }
 

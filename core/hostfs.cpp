@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -147,12 +148,17 @@ std::string absolute_dir(const std::string& path) {
 }
 
 bool read_file(const std::string& path, std::string& bytes) {
-  std::ifstream in(resolve_path(path), std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = ss.str();
+  const std::string real = resolve_path(path);
+  struct stat st;
+  if (::stat(real.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(real.c_str(), "rb"), std::fclose);
+  if (!f) return false;
+  std::string whole;
+  std::vector<char> chunk(1 << 16);
+  std::size_t n;
+  while ((n = std::fread(chunk.data(), 1, chunk.size(), f.get())) > 0) whole.append(chunk.data(), n);
+  if (std::ferror(f.get())) return false;  // a part of the file is not the file
+  bytes.swap(whole);
   return true;
 }
 

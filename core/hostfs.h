@@ -54,7 +54,8 @@ std::string current_dir();
 // removed, without a final "/" unless it is the root.
 std::string absolute_dir(const std::string& path);
 
-// The whole content of the file path (resolved) into bytes; false when it cannot be read.
+// The whole content of the file path (resolved) into bytes; false, bytes untouched, when it
+// cannot be read whole (no such file, a directory, a read error).
 bool read_file(const std::string& path, std::string& bytes);
 
 // Outcome of replace_file and copy_file.

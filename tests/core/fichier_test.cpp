@@ -278,6 +278,16 @@ TEST_F(WorkDir, SaveWritesDataAndInformationBeside) {
   ASSERT_EQ(pha.sauver(dir_.path() + "/"), 1);
   EXPECT_TRUE(file_exists(dir_ / "shell1.pha"));
   EXPECT_FALSE(file_exists(dir_ / "shell1.inf"));
+
+  // A spectrum whose history was never started is saved with an empty one beside it.
+  fichier fresh = spectrum(3, {{1, 2}, {4, 5}});
+  fresh.nomer("never_started");
+  fresh.lecnomtot("fresh");
+  ASSERT_FALSE(file_exists(fresh.inf_path()));
+  ASSERT_EQ(fresh.sauver(dir_.path()), 1);
+  EXPECT_TRUE(file_exists(dir_ / "fresh.abs"));
+  ASSERT_TRUE(file_exists(dir_ / "fresh.inf"));
+  EXPECT_EQ(get_file(dir_ / "fresh.inf"), "");
 }
 
 TEST_F(WorkDir, OverwriteAskedFirstAndRefusalLeavesFileUntouched) {

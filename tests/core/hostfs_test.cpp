@@ -106,3 +106,15 @@ TEST(HostFs, DosPathsTakeThisSystemsForm) {
   };
   for (const auto& c : cases) EXPECT_EQ(host_path(c.dos), c.here) << c.dos;
 }
+
+TEST(HostFs, ReadFileGivesTheWholeFileOrNothing) {
+  scratch_dir d;
+  std::string bytes = "kept";
+  ASSERT_EQ(replace_file(d / "a.dat", std::string("1 2\r\n\0 3", 8)), write_result::ok);
+  ASSERT_TRUE(read_file(d / "A.DAT", bytes));  // found without regard to case
+  EXPECT_EQ(bytes, std::string("1 2\r\n\0 3", 8));
+  bytes = "kept";
+  EXPECT_FALSE(read_file(d / "none.dat", bytes));
+  EXPECT_FALSE(read_file(d.path(), bytes));  // a directory is not a file
+  EXPECT_EQ(bytes, "kept");
+}
