@@ -82,6 +82,22 @@ inline std::vector<std::string> lignes(const std::string& texte)
     return resultat;
 }
 
+// In a child process: moves to the directory and becomes the program with its arguments;
+// ends with 126 when the directory cannot be entered, 127 when the program cannot be run.
+[[noreturn]] inline void devenir(const std::string& programme, const std::vector<std::string>& arguments,
+                                 const std::filesystem::path& dossier)
+{
+    if (chdir(dossier.c_str()) != 0)
+        _exit(126);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(programme.c_str()));
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(programme.c_str(), argv.data());
+    _exit(127);
+}
+
 // Runs programme with the arguments in the directory dossier, standard input from
 // /dev/null (not a terminal, so no key is awaited), and collects its output streams.
 inline execution lancer(const std::string& programme, const std::vector<std::string>& arguments,
@@ -102,15 +118,7 @@ inline execution lancer(const std::string& programme, const std::vector<std::str
         dup2(nul, STDIN_FILENO);
         dup2(fd_sortie, STDOUT_FILENO);
         dup2(fd_erreur, STDERR_FILENO);
-        if (chdir(dossier.c_str()) != 0)
-            _exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(programme.c_str()));
-        for (const std::string& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(programme.c_str(), argv.data());
-        _exit(127);
+        devenir(programme, arguments, dossier);
     }
     int etat = 0;
     if (pid > 0)

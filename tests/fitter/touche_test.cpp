@@ -22,15 +22,7 @@ struct sur_terminal {
     {
         pid = forkpty(&maitre, nullptr, nullptr, nullptr);
         if (pid == 0) {
-            if (chdir(dossier.c_str()) != 0)
-                _exit(126);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(programme.c_str()));
-            for (const std::string& a : arguments)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(programme.c_str(), argv.data());
-            _exit(127);
+            devenir(programme, arguments, dossier);
         }
         if (pid < 0) {
             ADD_FAILURE() << "forkpty failed";
@@ -100,15 +92,7 @@ int sur_tube_ouvert(const std::string& programme, const std::vector<std::string>
         int nul = open("/dev/null", O_WRONLY);
         dup2(nul, STDOUT_FILENO);
         dup2(nul, STDERR_FILENO);
-        if (chdir(dossier.c_str()) != 0)
-            _exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(programme.c_str()));
-        for (const std::string& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(programme.c_str(), argv.data());
-        _exit(127);
+        devenir(programme, arguments, dossier);
     }
     close(tube[0]);
     int etat = 0;
