@@ -110,22 +110,14 @@ float getfloat(int num, const std::string& phrase, bool* present)
 int lec_chi(const std::string& nom_fic, std::vector<float> chi[2],
             std::vector<ligne_rejetee>* rejetees)
 {
-    std::string texte;
-    if (dir_exists(nom_fic) || !read_file(nom_fic, texte))
+    std::vector<std::string> lignes;
+    if (!read_lines(nom_fic, lignes))
         return lec_chi_illisible;
 
     bool entete_vue = false;
     int numero = 0;
-    std::size_t debut = 0;
-    while (debut < texte.size()) {
-        std::size_t fin = texte.find('\n', debut);
-        if (fin == std::string::npos)
-            fin = texte.size();
-        std::string ligne = texte.substr(debut, fin - debut);
-        debut = fin + 1;
+    for (const std::string& ligne : lignes) {
         ++numero;
-        if (!ligne.empty() && ligne.back() == '\r')
-            ligne.pop_back();
         if (!entete_vue) {
             entete_vue = es_cabecera(ligne);
             continue;

@@ -162,6 +162,21 @@ bool read_file(const std::string& path, std::string& bytes) {
   return true;
 }
 
+bool read_lines(const std::string& path, std::vector<std::string>& lines) {
+  std::string bytes;
+  if (!read_file(path, bytes)) return false;
+  std::size_t k = 0;
+  while (k < bytes.size()) {
+    const std::size_t e = bytes.find('\n', k);
+    std::string line = bytes.substr(k, e == std::string::npos ? std::string::npos : e - k);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (e == std::string::npos) break;
+    k = e + 1;
+  }
+  return true;
+}
+
 write_result replace_file(const std::string& path, const std::string& bytes) {
   std::string target = resolve_path(path);
   struct stat st;

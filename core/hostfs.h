@@ -15,6 +15,7 @@
 //   current_dir          the current directory, absolute, without final "/" (except root)
 //   absolute_dir         a directory path made absolute and normalised
 //   read_file            whole file into a string
+//   read_lines           a text file as lines, without their line ends
 //   write_result         outcome of a replacing write
 //   replace_file         writes a file through a temporary beside it and a rename
 //   copy_file            byte-for-byte copy onto a destination, replacing it the same way
@@ -57,6 +58,10 @@ std::string absolute_dir(const std::string& path);
 // The whole content of the file path (resolved) into bytes; false, bytes untouched, when it
 // cannot be read whole (no such file, a directory, a read error).
 bool read_file(const std::string& path, std::string& bytes);
+// Appends the lines of the text file path (resolved) to lines, each without its LF or CR LF
+// (a CR ending a last line without line break is dropped too); a last line without line
+// break counts, an empty file has no line. False, lines untouched, when it cannot be read.
+bool read_lines(const std::string& path, std::vector<std::string>& lines);
 
 // Outcome of replace_file and copy_file.
 enum class write_result {

@@ -59,8 +59,8 @@ int lectura_fic_parametros(const std::string& nom_fic, int numparam,
                            const char* const nom_parametros[], std::vector<std::string>& param,
                            int& num_par_found, const char* const val_par[])
 {
-    std::string texte;
-    if (dir_exists(nom_fic) || !read_file(nom_fic, texte))
+    std::vector<std::string> lignes;
+    if (!read_lines(nom_fic, lignes))
         quitter("Could not read file", 2);
 
     param.assign(static_cast<std::size_t>(numparam), std::string());
@@ -68,15 +68,7 @@ int lectura_fic_parametros(const std::string& nom_fic, int numparam,
         param[k] = val_par[k];
     num_par_found = 0;
 
-    std::size_t debut = 0;
-    while (debut < texte.size()) {
-        std::size_t fin = texte.find('\n', debut);
-        std::size_t suivant = (fin == std::string::npos) ? texte.size() : fin + 1;
-        std::string ligne = texte.substr(debut, (fin == std::string::npos ? texte.size() : fin) - debut);
-        if (fin != std::string::npos && !ligne.empty() && ligne.back() == '\r')
-            ligne.pop_back();
-        debut = suivant;
-
+    for (const std::string& ligne : lignes) {
         for (int k = 0; k < numparam; ++k) {
             if (!commence_par(ligne, nom_parametros[k]))
                 continue;

@@ -33,7 +33,7 @@ std::string help_file(const std::string& name) {
 
 bool help_lines(const std::string& nomfic, std::vector<std::string>& lines) {
   lines.assign(1, "ON LINE HELP ");
-  if (file_lines(nomfic, lines)) return true;
+  if (read_lines(nomfic, lines)) return true;
   lines.clear();
   return false;
 }

@@ -280,24 +280,9 @@ std::vector<autre_candidat> autres_candidats(std::vector<std::string>& texts) {
   return found;
 }
 
-bool file_lines(const std::string& path, std::vector<std::string>& lines) {
-  std::string bytes;
-  if (!read_file(path, bytes)) return false;
-  std::size_t k = 0;
-  while (k < bytes.size()) {
-    std::size_t e = bytes.find('\n', k);
-    std::string line = bytes.substr(k, e == std::string::npos ? std::string::npos : e - k);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    if (e == std::string::npos) break;
-    k = e + 1;
-  }
-  return true;
-}
-
 bool lignes_historique(const fichier& arg, std::vector<std::string>& lignes) {
   lignes.assign(1, "FILE NAME: " + arg.nom_ext());
-  if (file_lines(arg.inf_path(), lignes)) return true;
+  if (read_lines(arg.inf_path(), lignes)) return true;
   lignes.clear();
   return false;
 }

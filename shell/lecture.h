@@ -18,7 +18,6 @@
 //     autre_candidat, autres_candidats   the other workspace spectra one can pick
 //     lignes_historique     the lines of a spectrum's history list
 //     list_layout           how a long list of lines is laid out in 20-line column boxes
-//     file_lines            the lines of a text file without their line ends
 //     conversion_energie    hook: converts a pixel calcul into energy
 //   screens
 //     lecture, wlec1, wlec234, fichier_, selec_autre, lisinfos, apres_lecture_pixel
@@ -127,11 +126,6 @@ struct list_shape {
 };
 list_shape list_layout(const std::vector<std::string>& lines, int box_lines = 20,
                        int width = 35);
-
-// Appends the lines of the text file path (found without regard to case) to lines, each
-// without its LF or CR LF; a last line without line break counts. False when the file
-// cannot be read.
-bool file_lines(const std::string& path, std::vector<std::string>& lines);
 
 // Converts calcul from pixels into energy with the energy-pixel file energie; 1 when done.
 // Installed by the energy calibration; while it is not installed the reading keeps the

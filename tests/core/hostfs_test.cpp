@@ -118,3 +118,24 @@ TEST(HostFs, ReadFileGivesTheWholeFileOrNothing) {
   EXPECT_FALSE(read_file(d.path(), bytes));  // a directory is not a file
   EXPECT_EQ(bytes, "kept");
 }
+
+TEST(HostFs, ReadLinesDropsLineEnds) {
+  scratch_dir d;
+  const struct { const char* text; std::vector<std::string> lines; } cases[] = {
+      {"", {}},
+      {"a\r\nb\n", {"a", "b"}},
+      {"a\n\nb", {"a", "", "b"}},  // an empty line counts; so does a last one without line end
+      {"a\r", {"a"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(replace_file(d / "t.txt", c.text), write_result::ok);
+    std::vector<std::string> lines{"kept"};
+    ASSERT_TRUE(read_lines(d / "t.txt", lines)) << c.text;
+    std::vector<std::string> want{"kept"};
+    want.insert(want.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(lines, want) << c.text;
+  }
+  std::vector<std::string> none{"kept"};
+  EXPECT_FALSE(read_lines(d.path(), none));
+  EXPECT_EQ(none, std::vector<std::string>{"kept"});
+}

@@ -68,6 +68,7 @@ TEST(ParameterFile, OneLineGivesItsValue)
         {"d1\n", p_d1, ""},                     // key alone: empty value
         {"d1 2.45\r\n", p_d1, "2.45"},          // DOS line end
         {"d1 2.45", p_d1, "2.45"},              // last line without a line feed
+        {"in_file gaas.exk\r", p_in_file, "gaas.exk"},  // a DOS last line: its CR is no part of the name
         {"n1 3\nn1 5\n", p_n1, "5"},            // the last line of a key counts
         {"#n1 5\n", p_n1, "4"},                 // comment: ignored, default kept
         {"  n1 5\n", p_n1, "4"},                // the key must open the line
