@@ -11,7 +11,7 @@
 
 #include "core/ask.h"
 #include "core/workspace.h"
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

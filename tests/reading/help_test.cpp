@@ -29,7 +29,7 @@ TEST_F(Help, InstalledDirectoryLiesBesideTheProgram) {
 
 TEST_F(Help, FileNamesFoundInAnyLetterCase) {
   std::filesystem::create_directory(dir + "hlp");
-  write_text(dir + "hlp/m_main.hlp", "x\n");
+  put_file(dir + "hlp/m_main.hlp", "x\n");
   EXPECT_EQ(help_file("M_main.hlp"), dir + "hlp/m_main.hlp");
 }
 
@@ -39,13 +39,13 @@ TEST_F(Help, ListHoldsTheTitleAndEveryLine) {
   EXPECT_TRUE(lines.empty());
   std::string ten;
   for (int k = 1; k <= 10; ++k) ten += "line " + std::to_string(k) + "\r\n";
-  write_text(dir + "ten.hlp", ten);
+  put_file(dir + "ten.hlp", ten);
   ASSERT_TRUE(help_lines(dir + "ten.hlp", lines));
   ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[0], "ON LINE HELP ");
   EXPECT_EQ(lines[1], "line 1");
   EXPECT_EQ(lines[10], "line 10");
-  write_text(dir + "open.hlp", "first\nlast without line break");
+  put_file(dir + "open.hlp", "first\nlast without line break");
   ASSERT_TRUE(help_lines(dir + "open.hlp", lines));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[2], "last without line break");

@@ -26,7 +26,7 @@ TEST_F(Reading, PixelFileKeepsNpixMinusOnePointsAndItsInformationText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    write_text(dir + "DATA1.PIX", pixel_text(1024, [](int p) { return 5000 + p; }, "") + c.tail);
+    put_file(dir + "DATA1.PIX", pixel_text(1024, [](int p) { return 5000 + p; }, "") + c.tail);
     std::string err;
     ASSERT_EQ(lec(1, 2, dir + "DATA1.PIX", err), 1023) << err;
     EXPECT_EQ(data.dimen(), 2);
@@ -39,7 +39,7 @@ TEST_F(Reading, PixelFileKeepsNpixMinusOnePointsAndItsInformationText) {
 
 TEST_F(Reading, PixelCountFollowsTheSetting) {
   n_pix = 16;
-  write_text(dir + "DATA2.PIX", pixel_text(20, [](int p) { return p * 10; }, "\n"));
+  put_file(dir + "DATA2.PIX", pixel_text(20, [](int p) { return p * 10; }, "\n"));
   std::string err;
   ASSERT_EQ(lec(1, 2, dir + "DATA2.PIX", err), 15);
   EXPECT_EQ(data.data(1, 14), 140.0f);
@@ -48,7 +48,7 @@ TEST_F(Reading, PixelCountFollowsTheSetting) {
 }
 
 TEST_F(Reading, ShortOrJunkPixelFileIsRefusedAndChangesNothing) {
-  write_text(dir + "GOOD.PIX", pixel_text(1024, [](int) { return 7; }, "\nrun 1\n"));
+  put_file(dir + "GOOD.PIX", pixel_text(1024, [](int) { return 7; }, "\nrun 1\n"));
   std::string err;
   ASSERT_EQ(lec(1, 2, dir + "GOOD.PIX", err), 1023);
   const std::string bad[] = {
@@ -57,7 +57,7 @@ TEST_F(Reading, ShortOrJunkPixelFileIsRefusedAndChangesNothing) {
       "",
   };
   for (const auto& text : bad) {
-    write_text(dir + "BAD.PIX", text);
+    put_file(dir + "BAD.PIX", text);
     err.clear();
     EXPECT_EQ(lec(1, 2, dir + "BAD.PIX", err), -1);
     EXPECT_NE(err.find("BAD.PIX"), std::string::npos) << err;
@@ -91,9 +91,9 @@ TEST(AbsorptionPixel, CombinationTable) {
 }
 
 TEST_F(Reading, TwoPixelFilesCombineIntoLnTen) {
-  write_text(dir + "DATA1.PIX",
+  put_file(dir + "DATA1.PIX",
              pixel_text(1024, [](int p) { return p == 500 ? 0 : 100; }, "\nI\n"));
-  write_text(dir + "DATA2.PIX", pixel_text(1024, [](int) { return 1000; }, "\nI0\n"));
+  put_file(dir + "DATA2.PIX", pixel_text(1024, [](int) { return 1000; }, "\nI0\n"));
   nomfic[0] = nom_pix(dir, 1);
   nomfic[1] = nom_pix(dir, 2);
   std::string err;
@@ -107,7 +107,7 @@ TEST_F(Reading, TwoPixelFilesCombineIntoLnTen) {
 }
 
 TEST_F(Reading, ThreeColumnModesFormTheAbsorption) {
-  write_text(dir + "row.dat", "7000 2.0 0.5\n7001 -1 0.5\n7002 3 0\n");
+  put_file(dir + "row.dat", "7000 2.0 0.5\n7001 -1 0.5\n7002 3 0\n");
   struct Case {
     int mode;
     float a0, a1, a2;
@@ -147,8 +147,8 @@ TEST_F(Reading, GaasThreeColumnsAndItsXdiHeaderGiveTheSameAbsorption) {
 
 TEST_F(Reading, TextInADataFileNamesFileAndLineAndLoadsNothing) {
   formation_absorption = 0;
-  write_text(dir + "ok.exk", "1 2\n3 4\n");
-  write_text(dir + "bad.exk", "1 2\n3 4\nfive 6\n");
+  put_file(dir + "ok.exk", "1 2\n3 4\n");
+  put_file(dir + "bad.exk", "1 2\n3 4\nfive 6\n");
   nomfic[0] = dir + "ok.exk";
   std::string err;
   ASSERT_EQ(lire_fichier(calcul, 0, 5, err), 2);
@@ -162,14 +162,14 @@ TEST_F(Reading, TextInADataFileNamesFileAndLineAndLoadsNothing) {
 }
 
 TEST_F(Reading, ADataFileWithoutAnyPointIsRefusedAndLoadsNothing) {
-  write_text(dir + "ok.abs", "1 2\n3 4\n");
+  put_file(dir + "ok.abs", "1 2\n3 4\n");
   nomfic[0] = dir + "ok.abs";
   std::string err;
   ASSERT_EQ(lire_fichier(calcul, 0, 3, err), 2);
   const char* const texts[] = {"", "# a header and nothing else\n", "7000\n"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    write_text(dir + "none.abs", text);
+    put_file(dir + "none.abs", text);
     nomfic[0] = dir + "none.abs";
     err.clear();
     EXPECT_EQ(lire_fichier(calcul, 0, 3, err), -1);
@@ -178,15 +178,15 @@ TEST_F(Reading, ADataFileWithoutAnyPointIsRefusedAndLoadsNothing) {
     EXPECT_EQ(calcul.nomf(), "ok");
   }
   formation_absorption = 5;
-  write_text(dir + "none.dat", "7000 1\n");
+  put_file(dir + "none.dat", "7000 1\n");
   EXPECT_EQ(lec(0, 2, dir + "none.dat", err), -1);
   EXPECT_EQ(err, "none.dat holds no point");
 }
 
 TEST_F(Reading, OneFileTakesItsNameTypeAndSavedHistory) {
-  write_text(dir + "sample.exk", "2.0 0.1\n2.03 0.2\n2.06 0.3\n");
-  write_text(dir + "other.abs", "7000 1\n7001 2\n");
-  write_text(dir + "other.inf", "\r\nEDGE POSITION\r\nEnergy\r\n7112.5\r\n");
+  put_file(dir + "sample.exk", "2.0 0.1\n2.03 0.2\n2.06 0.3\n");
+  put_file(dir + "other.abs", "7000 1\n7001 2\n");
+  put_file(dir + "other.inf", "\r\nEDGE POSITION\r\nEnergy\r\n7112.5\r\n");
   calcul.ini_inf();
   calcul.ad_inf("OLD", 1, "a", "b");
   struct Case {
@@ -208,7 +208,7 @@ TEST_F(Reading, OneFileTakesItsNameTypeAndSavedHistory) {
     EXPECT_EQ(calcul.get_inf("EDGE POSITION", 1), c.edge);
   }
   // A four-column transform keeps its four columns.
-  write_text(dir + "t.tf2", "0.1 1 2 3\n0.2 4 5 6\n");
+  put_file(dir + "t.tf2", "0.1 1 2 3\n0.2 4 5 6\n");
   nomfic[0] = dir + "t.tf2";
   std::string err;
   ASSERT_EQ(lire_fichier(compara[7], 0, 7, err), 2);
@@ -217,7 +217,7 @@ TEST_F(Reading, OneFileTakesItsNameTypeAndSavedHistory) {
 }
 
 TEST_F(Reading, PixelNamesAreFoundWithoutRegardToCase) {
-  write_text(dir + "data12.pix", pixel_text(1024, [](int) { return 1; }, ""));
+  put_file(dir + "data12.pix", pixel_text(1024, [](int) { return 1; }, ""));
   EXPECT_EQ(nom_pix(dir, 12), dir + "DATA12.PIX");
   EXPECT_EQ(nom_pix("/x/", 7), "/x/DATA7.PIX");
   EXPECT_EQ(errlecture1(nom_pix(dir, 12)), 1);
@@ -269,8 +269,8 @@ TEST_F(Reading, DialogPathsFollowTheMasterPathAndTheLastConfirmation) {
 TEST_F(Reading, OtherSpectraListsOnlyTheFilledOnesInOrder) {
   std::vector<std::string> texts;
   EXPECT_TRUE(autres_candidats(texts).empty());
-  write_text(dir + "DATA12.PIX", pixel_text(1024, [](int) { return 1; }, ""));
-  write_text(dir + "cu.amp", "3 0.1\n4 0.2\n");
+  put_file(dir + "DATA12.PIX", pixel_text(1024, [](int) { return 1; }, ""));
+  put_file(dir + "cu.amp", "3 0.1\n4 0.2\n");
   nomfic[0] = dir + "DATA12.PIX";
   std::string err;
   ASSERT_EQ(lire_fichier(I0, 0, 1, err), 1023);

@@ -8,15 +8,11 @@
 
 #include "core/fichier.h"
 #include "tests/support/ornik_run.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace ornik_test;
 
 namespace {
-
-void write_text(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 // A pixel file of 1024 counts value(p), then the text tail.
 template <class F>
@@ -43,7 +39,7 @@ const std::string leave_from_file_menu = std::string("key Esc\n") + quit_ornik()
 TEST(OrnikReading, GaasThreeColumnFileInModeFive) {
   const std::string dir = run_dir("gaas");
   fs::copy_file(std::string(FIXTURE_DIR) + "/gaas/gaas.dat", dir + "gaas.dat");
-  write_text(dir + "pairs.abs", "1 2\n3 4\n5 6\n");
+  put_file(dir + "pairs.abs", "1 2\n3 4\n5 6\n");
   ornik_run r = run_in(dir, std::string(to_file_menu) +
                                    "line 1\n"            // Experimental
                                    "line 5\n"            // E: col(1) abs=log[col(2)/col(3)]
@@ -86,8 +82,8 @@ TEST(OrnikReading, GaasThreeColumnFileInModeFive) {
 
 TEST(OrnikReading, TwoPixelFilesGiveLnTenAndZeroWhereIIsZero) {
   const std::string dir = run_dir("two");
-  write_text(dir + "DATA1.PIX", pixel_text([](int p) { return p == 500 ? 0 : 100; }, "I\n"));
-  write_text(dir + "DATA2.PIX", pixel_text([](int) { return 1000; }, "I0\n"));
+  put_file(dir + "DATA1.PIX", pixel_text([](int p) { return p == 500 ? 0 : 100; }, "I\n"));
+  put_file(dir + "DATA2.PIX", pixel_text([](int) { return 1000; }, "I0\n"));
   std::string down;
   for (int k = 0; k < 25; ++k) down += "key PgDn\n";
   ornik_run r = run_in(dir, std::string(to_file_menu) +
@@ -192,7 +188,7 @@ TEST(OrnikReading, SevenAmplitudeFilesRotateThroughTheSlots) {
   const std::string dir = run_dir("amp");
   std::string script = to_file_menu;
   for (int k = 1; k <= 7; ++k) {
-    write_text(dir + "amp" + std::to_string(k) + ".amp", "3.0 0.5\n3.5 0.6\n");
+    put_file(dir + "amp" + std::to_string(k) + ".amp", "3.0 0.5\n3.5 0.6\n");
     script += "line 4\nline 2\nline " + dir + "\nline amp" + std::to_string(k) + "\n";
   }
   script += "line 8\nscreen others\nkey Esc\n" + leave_from_file_menu;
@@ -213,7 +209,7 @@ TEST(OrnikReading, SevenAmplitudeFilesRotateThroughTheSlots) {
 
 TEST(OrnikReading, OnePixelFileFoundInLowerCaseWithItsInformationInTheHistory) {
   const std::string dir = run_dir("one");
-  write_text(dir + "data12.pix",
+  put_file(dir + "data12.pix",
              pixel_text([](int p) { return p; }, "Synthetic GaAs\r\nExposure: 100 x 10 ms\r\n"));
   ornik_run r = run_in(dir, std::string(to_file_menu) +
                                    "line 1\nline 1\n"  // 1 PIX File
@@ -259,8 +255,8 @@ TEST(OrnikReading, FileMenuWithNothingReadAndAnUnknownChoice) {
 
 TEST(OrnikReading, PixelSpectrumWithAnEnergyFileAsksForTheCalibration) {
   const std::string dir = run_dir("calib");
-  write_text(dir + "disp.ene", "0 11700\n1023 12651.385\n");
-  write_text(dir + "DATA1.PIX", pixel_text([](int) { return 7; }, ""));
+  put_file(dir + "disp.ene", "0 11700\n1023 12651.385\n");
+  put_file(dir + "DATA1.PIX", pixel_text([](int) { return 7; }, ""));
   ornik_run r = run_in(dir, std::string(to_file_menu) +
                                    "line 4\nline 3\n"  // Special, Energy-Pixel File
                                    "line " + dir + "\nline disp\n"
@@ -289,7 +285,7 @@ TEST(OrnikReading, PixelSpectrumWithAnEnergyFileAsksForTheCalibration) {
 
 TEST(OrnikReading, AFileThatCannotBeOpenedAsksToTryAgain) {
   const std::string dir = run_dir("missing");
-  write_text(dir + "k.exk", "2 0.1\n2.03 0.2\n");
+  put_file(dir + "k.exk", "2 0.1\n2.03 0.2\n");
   ornik_run r = run_in(dir, std::string(to_file_menu) +
                                    "line 2\nline 4\n"  // Treatment, K EXK
                                    "line " + dir + "\nline nothing\n"
@@ -379,8 +375,8 @@ TEST(OrnikHelp, TenAndThirtyLineFilesAndAMissingDirectory) {
   std::string ten, thirty;
   for (int k = 1; k <= 10; ++k) ten += "main help " + std::to_string(k) + "\r\n";
   for (int k = 1; k <= 30; ++k) thirty += "system help " + std::to_string(k) + "\r\n";
-  write_text(dir + "hlp/M_main.hlp", ten);
-  write_text(dir + "hlp/m_syst.hlp", thirty);
+  put_file(dir + "hlp/M_main.hlp", ten);
+  put_file(dir + "hlp/m_syst.hlp", thirty);
   const std::string script = "key Space\n"
                              "line 4\n"
                              "screen ten\n"

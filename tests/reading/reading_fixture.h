@@ -10,14 +10,9 @@
 
 #include "core/workspace.h"
 #include "shell/lecture.h"
+#include "tests/support/workspace_fixture.h"
 
 namespace reading_test {
-
-// Writes text to path.
-inline void write_text(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 // A pixel file of n counts: value(p) for pixel p, then the text tail.
 template <class F>
@@ -28,21 +23,11 @@ std::string pixel_text(int n, F value, const std::string& tail) {
   return s + tail;
 }
 
-// Every workspace object emptied, names given, start directory = a new temporary one.
-class Workspace : public ::testing::Test {
+// A fresh workspace (tests/support) with the reading's own state at its start values too.
+class Workspace : public fresh_workspace {
  protected:
-  std::string dir;  // the start directory of the test, with a final "/"
-
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "reading-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl + "/";
-    for (fichier* f : {&calcul, &calibre, &energie, &I, &I0, &Inoir, &I0noir, &tampon})
-      *f = fichier();
-    for (auto& f : compara) f = fichier();
-    for (auto& f : am) f = fichier();
-    for (auto& f : ph) f = fichier();
-    workspace_startup(dir);
+    fresh_workspace::SetUp();
     reset_lecture_state();
     repertoire_maitre.clear();
     mensaje.clear();
@@ -50,7 +35,6 @@ class Workspace : public ::testing::Test {
     flag_experimental = 0;
     for (auto& n : nomfic) n.clear();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 }  // namespace reading_test

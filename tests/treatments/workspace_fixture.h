@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/scratch_dir.h"
 #include "core/workspace.h"
+#include "tests/support/workspace_fixture.h"
 
 // Fills f with the columns given (column 0 the abscissa), of type index and object name
 // kept as they are.
@@ -30,17 +30,11 @@ inline std::vector<float> colonne(const fichier& f, int c) {
   return v;
 }
 
-// Every test starts a run in its own start directory (working directory "temp" beneath).
-class workspace_test : public ::testing::Test {
+// Every test starts a run in its own start directory, with an empty history for calcul.
+class workspace_test : public fresh_workspace {
 protected:
   void SetUp() override {
-    workspace_startup(dir_.path());
-    for (fichier* f : {&calcul, &tampon, &pre_lis, &pre_nor, &pre_edge, &pre_rdr, &pre_lbas,
-                       &pre_tf, &pre_tfi})
-      *f = fichier();
-    for (fichier& f : compara) f = fichier();
-    name_workspace();
+    fresh_workspace::SetUp();
     calcul.ini_inf();
   }
-  scratch_dir dir_;
 };
