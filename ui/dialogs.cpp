@@ -67,9 +67,7 @@ void noexist() {
   b.ligne(0, "Invalid Option", FIELD_NONE, 0, 1, 12);
   b.ligne(1, "Press any key");
   b.ligne(2, "to continue");
-  +b;
-  bioskey(0);
-  -b;
+  show_until_key(b);
 }
 
 void affiche(const std::string& txt1, const std::string& txt2, const std::string& txt3) {
@@ -78,9 +76,7 @@ void affiche(const std::string& txt1, const std::string& txt2, const std::string
   b.ligne(1, txt2);
   b.ligne(2, txt3);
   b.ligne(3, "press any key to continue", FIELD_NONE, 0, 1, 12);
-  +b;
-  bioskey(0);
-  -b;
+  show_until_key(b);
 }
 
 namespace {

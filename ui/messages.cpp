@@ -25,11 +25,7 @@ void show_message(int x, int y, const std::vector<message_line>& lines) {
   boite box(x, y, static_cast<int>(lines.size()));
   for (int i = 0; i < static_cast<int>(lines.size()); ++i)
     box.ligne(i, lines[i].text, FIELD_NONE, 0, lines[i].size, lines[i].colour);
-  +box;
-  // the whole key is taken: a function or cursor key must not leave its scan code behind
-  // for the next box, which would then vanish without waiting
-  bioskey(0);
-  -box;
+  show_until_key(box);
 }
 
 // mensaje1 (double size, red), an empty line, mensaje2 with a one-character text field;
@@ -47,6 +43,12 @@ int ask(int x, int y, const std::string& mensaje1, const std::string& mensaje2) 
 }
 
 }  // namespace
+
+void show_until_key(boite& box) {
+  +box;
+  bioskey(0);
+  -box;
+}
 
 void winmessage(const std::string& message1, const std::string& message2) {
   show_message(0, 0, {{message1}, {message2}, {follow_text, 1, LIGHTGREEN}});

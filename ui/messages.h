@@ -6,10 +6,18 @@
 //   question boxes   won(), won(mensaje1, mensaje2), won_fic: 1 when the answer begins with
 //                    y or Y, else 0 (Esc included)
 //   memory_text      the line winmemoire shows for a number of free bytes
+//   show_until_key   shows a box until any key is pressed, then erases it
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+class boite;
+
+// Shows box, waits for any key and erases the box. The whole key is taken: a function or
+// cursor key must not leave its scan code behind for the next box, which would then vanish
+// without waiting.
+void show_until_key(boite& box);
 
 // Two lines and "Press any key to follow", in the default place.
 void winmessage(const std::string& message1, const std::string& message2);
