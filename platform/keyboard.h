@@ -41,6 +41,14 @@ int getch();
 // ignored.
 int lecturetouche();
 
+// The codes lecturetouche returns, by key.
+namespace touche {
+constexpr int F1 = 1, F2 = 2, F3 = 3, F4 = 4, F5 = 5, F6 = 6, F7 = 7, F8 = 8, F9 = 9,
+              F10 = 10;
+constexpr int S_F1 = 11, S_F2 = 12, S_F3 = 13, S_F4 = 14, S_F5 = 15, S_F6 = 16, S_F7 = 17,
+              S_F8 = 18, S_F9 = 19, S_F10 = 20;
+}  // namespace touche
+
 // The code of a key named as in a script's `key` line (F1, S-F3, Esc, KP., Space, "a", "."
 // ...); 0 for an unknown name.
 std::uint16_t key_code_for_name(std::string_view name);

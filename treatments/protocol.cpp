@@ -105,12 +105,9 @@ void ecran_traitement::quitter() {
 }
 
 bool ecran_traitement::touche_commune(int n) {
+  if (n == touche::S_F4 && !axes_auto) return false;
+  if (touche_zoom(n, graf1)) return true;
   switch (n) {
-    case touche::F1: zoom(graf1); return true;
-    case touche::F2:
-      graf1.zoom_out();
-      +graf1;
-      return true;
     case touche::F3: choisir_curseur(0, xi, yi, champ_debut); return true;
     case touche::S_F3: choisir_curseur(1, xf, yf, champ_fin); return true;
     case touche::F5:
@@ -121,12 +118,6 @@ bool ecran_traitement::touche_commune(int n) {
     case touche::F7:
       -graf1;
       sauv_inscrit(calcul);
-      +graf1;
-      return true;
-    case touche::S_F1: zoomm(graf1); return true;
-    case touche::S_F4:
-      if (!axes_auto) return false;
-      graf1.auto_manu();
       +graf1;
       return true;
     default: return false;

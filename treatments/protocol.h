@@ -27,17 +27,10 @@
 #include <vector>
 
 #include "core/fichier.h"
+#include "platform/keyboard.h"
 
 class bgraf;
 class boite;
-
-// Codes that lecturetouche returns for the keys of the protocol.
-namespace touche {
-constexpr int F1 = 1, F2 = 2, F3 = 3, F4 = 4, F5 = 5, F6 = 6, F7 = 7, F8 = 8, F9 = 9,
-              F10 = 10;
-constexpr int S_F1 = 11, S_F2 = 12, S_F3 = 13, S_F4 = 14, S_F5 = 15, S_F6 = 16, S_F7 = 17,
-              S_F8 = 18, S_F9 = 19, S_F10 = 20;
-}  // namespace touche
 
 // The workspace object that keeps the state set aside under name ("pre_lis", "pre_nor",
 // "pre_edge", "pre_rdr", "pre_lbas", "pre_tf", "pre_tfi"); nullptr for any other name.

@@ -222,6 +222,22 @@ void calcul_croix(int& temoin, float xi_, float xf_, float& xi, float& xf, const
   yf = ordonnee_f;
 }
 
+bool touche_zoom(int n, bgraf& graf) {
+  switch (n) {
+    case touche::F1: zoom(graf); return true;
+    case touche::F2:
+      graf.zoom_out();
+      +graf;
+      return true;
+    case touche::S_F1: zoomm(graf); return true;
+    case touche::S_F4:
+      graf.auto_manu();
+      +graf;
+      return true;
+    default: return false;
+  }
+}
+
 void ftrac(fichier& arg) {
   boite menu(1, 25, 2);
   menu.ligne(0, "F1:Zoom F2:Unzoom F6:Compare");
@@ -232,25 +248,16 @@ void ftrac(fichier& arg) {
   +menu;
   +graf;
   int comparer = 0;
-  for (int n = lecturetouche(); n != 10; n = lecturetouche()) {
+  for (int n = lecturetouche(); n != touche::F10; n = lecturetouche()) {
+    if (touche_zoom(n, graf)) continue;
     switch (n) {
-      case 1: zoom(graf); break;
-      case 2:
-        graf.zoom_out();
-        +graf;
-        break;
-      case 6: comparation(graf, comparer, arg, nullptr); break;
-      case 7:
+      case touche::F6: comparation(graf, comparer, arg, nullptr); break;
+      case touche::F7:
         -graf;
         sauv_inscrit(arg);
         +graf;
         break;
-      case 11: zoomm(graf); break;
-      case 14:
-        graf.auto_manu();
-        +graf;
-        break;
-      case 16: a_comparer(arg); break;
+      case touche::S_F6: a_comparer(arg); break;
       default: noexist(); break;
     }
   }

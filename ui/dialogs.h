@@ -12,6 +12,7 @@
 //                  with its history
 //   comparation    shows or hides the comparison file of the shown file's type
 //   calcul_croix   start and end cursor positions when a screen opens
+//   touche_zoom    the zoom keys every plot screen shares (F1, F2, shifted F1, shifted F4)
 //   ftrac          the View screen of one file
 #pragma once
 
@@ -62,4 +63,8 @@ void comparation(bgraf& arg, int& comparer, fichier& shown, fichier* result);
 void calcul_croix(int& temoin, float xi_, float xf_, float& xi, float& xf, const fichier& arg,
                   float& yi, float& yf);
 // The View screen of arg: zoom, unzoom, compare, save, manual zoom, automatic axes.
+// Acts on a zoom key of a plot screen: F1 mouse zoom, F2 zoom out, shifted F1 manual zoom,
+// shifted F4 automatic or manual axes (the plot redrawn); false for any other key.
+bool touche_zoom(int n, bgraf& graf);
+
 void ftrac(fichier& arg);
