@@ -60,6 +60,10 @@ std::string host_path(const std::string& path) {
   return out;
 }
 
+std::string with_final_slash(const std::string& dir) {
+  return !dir.empty() && dir.back() == '/' ? dir : dir + "/";
+}
+
 std::string resolve_path(const std::string& path) {
   if (path.empty() || exists_exactly(path)) return path;
   std::string done_part;  // resolved prefix, ending with "/" or empty
@@ -260,7 +264,7 @@ std::vector<dir_entry> list_dir(const std::string& dir, const std::string& patte
   std::vector<dir_entry> out;
   std::string base = resolve_path(dir);
   if (base.empty()) base = ".";
-  if (base.back() != '/') base += '/';
+  base = with_final_slash(base);
   for (const std::string& n : names_in(base)) {
     if (!match_pattern(pattern, n)) continue;
     dir_entry e;

@@ -5,6 +5,7 @@
 // its directory (DATA12.PIX finds data12.pix), one path part at a time.
 //
 // Index
+//   with_final_slash     a directory path ending with "/"
 //   host_path            a path written the DOS way (drive, backslashes) in this system's form
 //   resolve_path         the existing spelling of a path, parts matched without case
 //   file_exists          a regular file exists
@@ -34,6 +35,9 @@
 // colon are dropped and every "\" becomes "/" ("c:\tmp\zn.exk" gives "/tmp/zn.exk",
 // "data\x.pha" gives "data/x.pha"). A path without them is returned unchanged.
 std::string host_path(const std::string& path);
+
+// dir ending with "/": as it is when it does, else with "/" added ("" gives "/").
+std::string with_final_slash(const std::string& dir);
 
 // The path as it exists on disk: every part that is not found under its exact name is
 // replaced by the one entry of its directory equal to it without regard to case (the first

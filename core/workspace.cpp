@@ -1,6 +1,8 @@
 // workspace.cpp - ornik's global spectra, shared globals and the start-up of a run.
 #include "core/workspace.h"
 
+#include "core/hostfs.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +26,10 @@ std::string nomlog;
 std::string mensaje;
 int formation_absorption = 0;
 int flag_experimental = 0;
+
+std::string master_subdir(int index) {
+  return with_final_slash(with_final_slash(repertoire_maitre) + (nomext(index) + 1));
+}
 
 int existence_chemin(const std::string& path) {
   std::string p = path;

@@ -9,6 +9,7 @@
 //                         nomfic, nomlog, mensaje, formation_absorption, flag_experimental
 //                         (repprincipal, repdetrav: core/fichier.h)
 //   existence_chemin      a directory exists and can be entered
+//   master_subdir         the master path's subdirectory of a file type
 //   name_workspace        gives the workspace objects their names
 //   workspace_startup     the start-up steps of the run
 //   set_aside_state       keeps calcul as the state of an operation before it is replaced
@@ -90,6 +91,9 @@ extern int flag_experimental;
 // 1 when path (a final "/" dropped unless it is the root; parts matched without regard to
 // case) is a directory that can be entered, else 0. The current directory is not changed.
 int existence_chemin(const std::string& path);
+// The subdirectory of the master path for files of type index, with a final "/":
+// repertoire_maitre + "abs/" for an absorption.
+std::string master_subdir(int index);
 // Gives the workspace objects their names ("calcul", "compara", "am", ...).
 void name_workspace();
 // Start-up of a run: flag_reper_maitre 0, n_pix 1024, numphas and numamp 0; the objects

@@ -120,7 +120,7 @@ struct ecran_explorateur {
 
 int lecmain(int) {
   std::string rep = explore_ ? rep_ : (flag_reper_maitre ? repertoire_maitre : repprincipal);
-  if (rep.empty() || rep.back() != '/') rep += '/';
+  rep = with_final_slash(rep);
   std::string namef = "*";
   std::string extension = explore_ ? extension_ : "*";
 

@@ -23,7 +23,7 @@ std::string help_dir_for(const std::string& start, const std::string& installed)
   const std::string local = start + "hlp/";
   if (dir_exists(local)) return local;
   if (!installed.empty() && dir_exists(installed))
-    return installed.back() == '/' ? installed : installed + "/";
+    return with_final_slash(installed);
   return local;
 }
 

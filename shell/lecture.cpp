@@ -10,6 +10,7 @@
 
 #include "core/hostfs.h"
 #include "core/workspace.h"
+#include "ui/boite.h"
 
 done data;
 conversion_energie_fn conversion_energie = nullptr;
@@ -218,44 +219,29 @@ int errlecture1(const std::string& nomfichier) {
 }
 
 namespace {
-std::string with_slash(const std::string& path) {
-  if (path.empty() || path.back() != '/') return path + "/";
-  return path;
-}
 }  // namespace
 
 std::string chemin_wlec1(int index) {
   if (flag_reper_maitre && !repertoire_maitre.empty()) {
-    std::string p = with_slash(repertoire_maitre);
-    if (!flag_experimental) p += std::string(nomext(index) + 1) + "/";
-    return p;
+    return flag_experimental ? with_final_slash(repertoire_maitre) : master_subdir(index);
   }
   return rep_wlec1_;
 }
 
 std::string chemin_wlec234() {
-  if (flag_reper_maitre && !repertoire_maitre.empty()) return with_slash(repertoire_maitre);
+  if (flag_reper_maitre && !repertoire_maitre.empty()) return with_final_slash(repertoire_maitre);
   return rep_wlec234_;
 }
 
-namespace {
-std::string trimmed(const std::string& s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && is_space(s[a])) ++a;
-  while (b > a && is_space(s[b - 1])) --b;
-  return s.substr(a, b - a);
-}
-}  // namespace
-
 void confirmer_wlec1(const std::string& path, const std::string& name, int index) {
-  rep_wlec1_ = with_slash(trimmed(path));
-  nomfic[0] = rep_wlec1_ + trimmed(name) + nomext(index);
+  rep_wlec1_ = with_final_slash(sans_blancs(path));
+  nomfic[0] = rep_wlec1_ + sans_blancs(name) + nomext(index);
 }
 
 void confirmer_wlec234(const std::string& path, const std::vector<int>& numbers,
                        const std::string& log_name) {
-  rep_wlec234_ = with_slash(trimmed(path));
-  nomlog = trimmed(log_name);
+  rep_wlec234_ = with_final_slash(sans_blancs(path));
+  nomlog = sans_blancs(log_name);
   for (std::size_t i = 0; i < numbers.size() && i < 4; ++i)
     nomfic[i] = nom_pix(rep_wlec234_, numbers[i]);
 }

@@ -7,6 +7,7 @@
 #include "core/fichier.h"
 #include "core/hostfs.h"
 #include "core/workspace.h"
+#include "ui/boite.h"
 
 namespace {
 // 1 once a master path has been accepted: the path field then proposes it.
@@ -14,12 +15,6 @@ int chemin_accepte_ = 0;
 // 1 once a master path has been activated: the activation field then proposes "a".
 int maitre_active_ = 0;
 
-std::string trimmed(const std::string& s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-  return s.substr(a, b - a);
-}
 }  // namespace
 
 std::string activation_proposee() { return maitre_active_ ? "a" : "d"; }
@@ -33,8 +28,7 @@ int maitre_reponse(const std::string& activation, const std::string& path, std::
     msg2 = "GO ON";
     return 0;
   }
-  repertoire_maitre = trimmed(path);
-  if (repertoire_maitre.empty() || repertoire_maitre.back() != '/') repertoire_maitre += "/";
+  repertoire_maitre = with_final_slash(sans_blancs(path));
   if (existence_chemin(repertoire_maitre)) {
     chemin_accepte_ = 1;
     msg1 = "Correct Master Path Activation";

@@ -436,3 +436,9 @@ int boite::lec_float(int longint, int touche, int index) {
   resff = text_to_float(text);
   return r;
 }
+
+std::string sans_blancs(const std::string& text) {
+  const std::size_t a = text.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find_last_not_of(" \t") - a + 1);
+}

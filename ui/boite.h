@@ -8,6 +8,7 @@
 //   compteur               running counters of the lines defined so far, per field kind
 //   refusal_tone           the short tone of a refused key
 //   class boite            the box: lines, drawing (+), erasing (-), field values, reading
+//   sans_blancs            a typed text without the blanks around it
 //
 // Use: declare the box with its line counts, define every line with `ligne` in order from
 // line 0, draw it with +, give the fields values with asumi/asumc/asumf, let the user edit
@@ -148,3 +149,6 @@ class boite {
   void mark(int champ, int colour) const;  // marker rectangle around a field
   int run(int start);                      // the reading loop from field start
 };
+
+// text without the blanks (and tabs) at its start and end: what a typed name or path means.
+std::string sans_blancs(const std::string& text);

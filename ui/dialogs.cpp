@@ -86,16 +86,11 @@ std::string rep_;
 // 1 once rep_ holds a directory a file was saved into.
 int temoin_ = 0;
 
-// s with a final "/".
-std::string avec_barre(std::string s) {
-  if (s.empty() || s.back() != '/') s += '/';
-  return s;
-}
 
 // The directory the save dialog proposes for a file of type index.
 std::string repertoire_propose(int index) {
   if (flag_reper_maitre && index >= 0 && index < n_types)
-    return avec_barre(repertoire_maitre) + (nomext(index) + 1) + "/";
+    return master_subdir(index);
   return temoin_ ? rep_ : repprincipal;
 }
 
@@ -118,10 +113,8 @@ int sauv(fichier& arg) {
     -b;
     return 0;
   }
-  const std::string chemin = avec_barre(b.resc(0));
-  std::string nom = b.resc(1);
-  nom.erase(0, nom.find_first_not_of(' '));
-  nom.erase(nom.find_last_not_of(' ') + 1);
+  const std::string chemin = with_final_slash(b.resc(0));
+  const std::string nom = sans_blancs(b.resc(1));
   if (!existence_chemin(chemin)) {
     -b;
     winmessage("Invalid Path", "File not saved");

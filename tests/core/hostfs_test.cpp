@@ -139,3 +139,9 @@ TEST(HostFs, ReadLinesDropsLineEnds) {
   EXPECT_FALSE(read_lines(d.path(), none));
   EXPECT_EQ(none, std::vector<std::string>{"kept"});
 }
+
+TEST(HostFs, DirectoriesEndWithOneSlash) {
+  const struct { const char* dir; const char* with; } cases[] = {
+      {"", "/"}, {"/", "/"}, {"/data", "/data/"}, {"/data/", "/data/"}, {"run", "run/"}};
+  for (const auto& c : cases) EXPECT_EQ(with_final_slash(c.dir), c.with) << c.dir;
+}

@@ -121,3 +121,14 @@ TEST(Startup, StateSetAsideFromCalculAndBroughtBack) {
 }
 
 }  // namespace
+
+TEST(FileTypes, MasterPathSubdirectoryOfAType) {
+  const std::string kept = repertoire_maitre;
+  const struct { const char* master; int index; const char* subdir; } cases[] = {
+      {"/m", 3, "/m/abs/"}, {"/m/", 12, "/m/pha/"}, {"/data/run1/", 0, "/data/run1/dat/"}};
+  for (const auto& c : cases) {
+    repertoire_maitre = c.master;
+    EXPECT_EQ(master_subdir(c.index), c.subdir) << c.master;
+  }
+  repertoire_maitre = kept;
+}
