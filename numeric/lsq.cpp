@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/done.h"
 
@@ -27,47 +28,66 @@ void complete_lista(int lista[], int ma, int mfit, const char* err_twice,
   if (kk != ma + 1) nrerror(err_count);
 }
 
+namespace {
+
+// Gauss-Jordan elimination with full pivoting on 1-based rows of T (see gaussj).
+template <class T>
+nr_status gauss_jordan(T** a, int n, T** b, int m);
+
+}  // namespace
+
 nr_status lfit(const float x[], const float y[], const float sig[], int ndata, float a[], int ma,
                int lista[], int mfit, float** covar, float* chisq, lfit_basis funcs) {
   complete_lista(lista, ma, mfit, "Bad LISTA permutation in LFIT-1",
                  "Bad LISTA permutation in LFIT-2");
-  float** beta = matrix(1, ma, 1, 1);
-  float* afunc = vector(1, ma);
-  for (int j = 1; j <= mfit; j++) {
-    for (int k = 1; k <= mfit; k++) covar[j][k] = 0.0f;
-    beta[j][1] = 0.0f;
+  // The normal equations are formed and solved in double precision: a polynomial over
+  // abscissas of some 12000 (energies in eV) loses every digit of its linear term in float.
+  std::vector<double> store((ma + 1) * (ma + 1) + 2 * (ma + 1), 0.0);
+  std::vector<double*> rows(ma + 1), brow(ma + 1);
+  for (int j = 0; j <= ma; j++) {
+    rows[j] = &store[j * (ma + 1)];
+    brow[j] = &store[(ma + 1) * (ma + 1) + 2 * j];
   }
+  double** alpha = rows.data();
+  double** beta = brow.data();
+  float* afunc = vector(1, ma);
   for (int i = 1; i <= ndata; i++) {
     funcs(x[i], afunc, ma);
-    float ym = y[i];
+    double ym = y[i];
     if (mfit < ma)
-      for (int j = mfit + 1; j <= ma; j++) ym -= a[lista[j]] * afunc[lista[j]];
-    const float sig2i = 1.0f / (sig[i] * sig[i]);
+      for (int j = mfit + 1; j <= ma; j++) ym -= static_cast<double>(a[lista[j]]) * afunc[lista[j]];
+    const double sig2i = 1.0 / (static_cast<double>(sig[i]) * sig[i]);
     for (int j = 1; j <= mfit; j++) {
-      const float wt = afunc[lista[j]] * sig2i;
-      for (int k = 1; k <= j; k++) covar[j][k] += wt * afunc[lista[k]];
+      const double wt = afunc[lista[j]] * sig2i;
+      for (int k = 1; k <= j; k++) alpha[j][k] += wt * afunc[lista[k]];
       beta[j][1] += ym * wt;
     }
   }
   for (int j = 2; j <= mfit; j++)
-    for (int k = 1; k < j; k++) covar[k][j] = covar[j][k];
-  const nr_status st = gaussj(covar, mfit, beta, 1);
-  for (int j = 1; j <= mfit; j++) a[lista[j]] = beta[j][1];
-  *chisq = 0.0f;
+    for (int k = 1; k < j; k++) alpha[k][j] = alpha[j][k];
+  const nr_status st = gauss_jordan(alpha, mfit, beta, 1);
+  for (int j = 1; j <= mfit; j++) {
+    a[lista[j]] = static_cast<float>(beta[j][1]);
+    for (int k = 1; k <= mfit; k++) covar[j][k] = static_cast<float>(alpha[j][k]);
+  }
+  double sum2 = 0.0;
   for (int i = 1; i <= ndata; i++) {
     funcs(x[i], afunc, ma);
-    float sum = 0.0f;
-    for (int j = 1; j <= ma; j++) sum += a[j] * afunc[j];
-    const float r = (y[i] - sum) / sig[i];
-    *chisq += r * r;
+    double sum = 0.0;
+    for (int j = 1; j <= ma; j++) sum += static_cast<double>(a[j]) * afunc[j];
+    const double r = (y[i] - sum) / sig[i];
+    sum2 += r * r;
   }
+  *chisq = static_cast<float>(sum2);
   covsrt(covar, ma, lista, mfit);
   free_vector(afunc, 1, ma);
-  free_matrix(beta, 1, ma, 1, 1);
   return st;
 }
 
-nr_status gaussj(float** a, int n, float** b, int m) {
+namespace {
+
+template <class T>
+nr_status gauss_jordan(T** a, int n, T** b, int m) {
   int* indxc = ivector(1, n);
   int* indxr = ivector(1, n);
   int* ipiv = ivector(1, n);
@@ -76,7 +96,7 @@ nr_status gaussj(float** a, int n, float** b, int m) {
   int irow = 0;
   int icol = 0;
   for (int i = 1; i <= n && st == nr_status::ok; i++) {
-    float big = 0.0f;
+    T big = 0;
     bool found = false;
     for (int j = 1; j <= n && st == nr_status::ok; j++) {
       if (ipiv[j] == 1) continue;
@@ -104,18 +124,18 @@ nr_status gaussj(float** a, int n, float** b, int m) {
     }
     indxr[i] = irow;
     indxc[i] = icol;
-    if (a[icol][icol] == 0.0f) {
+    if (a[icol][icol] == T(0)) {
       st = nr_status::singular_2;
       break;
     }
-    const float pivinv = 1.0f / a[icol][icol];
-    a[icol][icol] = 1.0f;
+    const T pivinv = T(1) / a[icol][icol];
+    a[icol][icol] = T(1);
     for (int l = 1; l <= n; l++) a[icol][l] *= pivinv;
     for (int l = 1; l <= m; l++) b[icol][l] *= pivinv;
     for (int ll = 1; ll <= n; ll++) {
       if (ll == icol) continue;
-      const float dum = a[ll][icol];
-      a[ll][icol] = 0.0f;
+      const T dum = a[ll][icol];
+      a[ll][icol] = T(0);
       for (int l = 1; l <= n; l++) a[ll][l] -= a[icol][l] * dum;
       for (int l = 1; l <= m; l++) b[ll][l] -= b[icol][l] * dum;
     }
@@ -131,6 +151,10 @@ nr_status gaussj(float** a, int n, float** b, int m) {
   free_ivector(indxc, 1, n);
   return st;
 }
+
+}  // namespace
+
+nr_status gaussj(float** a, int n, float** b, int m) { return gauss_jordan(a, n, b, m); }
 
 void covsrt(float** covar, int ma, const int lista[], int mfit) {
   if (ma < 1) return;

@@ -24,7 +24,7 @@ using lfit_basis = void (*)(float x, float afunc[], int ma);
 // does not come out as exactly ma entries (mfit outside 0..ma, or a number outside 1..ma)
 // ends it with err_count. Nothing is written beyond lista[ma].
 void complete_lista(int lista[], int ma, int mfit, const char* err_twice, const char* err_count);
-// Normal equations solved by gaussj: fits y = sum a[k] X_k(x) to x[1..ndata], y, sig.
+// Normal equations formed and solved in double precision (Gauss-Jordan as gaussj): fits y = sum a[k] X_k(x) to x[1..ndata], y, sig.
 // On return a[lista[1..mfit]] are fitted, covar[1..ma][1..ma] is the covariance in
 // parameter order and *chisq the chi-square. A parameter named twice or outside 1..ma ends
 // the program ("Bad LISTA permutation in LFIT-1" / "-2"). A singular system is not an error:

@@ -48,7 +48,7 @@ int ecran_traitement::choisir_curseur(int i, float& x, float& y, int champ) {
 }
 
 int ecran_traitement::valider_debut_fin(float s, float f) {
-  const bool valide = f > s && dans_intervalle(calcul, s) && dans_intervalle(calcul, f);
+  const bool valide = f > s && prendre_abscisse(calcul, s) && prendre_abscisse(calcul, f);
   if (valide) {
     xi = s;
     xf = f;

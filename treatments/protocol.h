@@ -10,7 +10,7 @@
 // Index
 //   etat_par_nom        the workspace state object of a state name ("pre_lis" ...)
 //   accepter_resultat   the acceptance of a result on the workspace (no screen)
-//   dans_intervalle     a value within a file's abscissa range widened by 0.0001
+//   prendre_abscisse    a typed abscissa taken within a file's range (half a shown decimal out)
 //   ecran_traitement    one open treatment screen: plot, boxes, cursors, the two states
 //     ouvrir, placer_curseurs, montrer_curseur, choisir_curseur, montrer_resultat, refuser,
 //     accepter, redessiner, quitter, touche_commune, boucle
@@ -45,8 +45,15 @@ fichier* etat_par_nom(const std::string& name);
 int accepter_resultat(fichier* etat, const std::string& etat_nom, const std::string& titre,
                       const std::vector<std::string>& items);
 
-// True when x lies within [smallest abscissa of f - 0.0001, largest + 0.0001].
-bool dans_intervalle(const fichier& f, float x);
+// How far outside a file's abscissa range a typed value is still taken: half of the last
+// of the two decimals the fields show, so that retyping a shown end (11649.99 for a first
+// abscissa of 11649.994) is not refused.
+inline constexpr float tolerance_abscisse = 0.005f;
+// A typed abscissa x checked against f: true when x lies within [smallest abscissa of f,
+// largest] widened by tolerance_abscisse, and x is then moved onto the nearest end when it
+// lies outside the range; false (x unchanged) when it lies further out, is not finite or f
+// holds no point. Every range check of typed abscissas on the treatment screens goes here.
+bool prendre_abscisse(const fichier& f, float& x);
 
 // One open treatment screen on calcul. The screen function owns the plot and the boxes
 // and hands them over; this object drives what every screen does alike.
@@ -78,8 +85,8 @@ class ecran_traitement {
   // cursor stands at the point, x and y take it and field champ (when >= 0) shows x; on
   // cancel (0) the cursor is shown again where it was.
   int choisir_curseur(int i, float& x, float& y, int champ);
-  // Start s and end f typed in the parameter box: taken when f > s and both lie within the
-  // abscissa range of calcul (+-0.0001); the cursors move there keeping their ordinates and
+  // Start s and end f typed in the parameter box: taken when f > s and both are taken by
+  // prendre_abscisse on calcul (placed on the nearest end when just outside); the cursors move there keeping their ordinates and
   // the plot is redrawn (1). Otherwise a beep sounds (0). Either way the fields then show
   // the cursors with 2 decimals.
   int valider_debut_fin(float s, float f);

@@ -2,6 +2,9 @@
 // and the acceptance of a result.
 #include "treatments/protocol.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/workspace.h"
 
 fichier* etat_par_nom(const std::string& name) {
@@ -27,7 +30,10 @@ int accepter_resultat(fichier* etat, const std::string& etat_nom, const std::str
   return kept;
 }
 
-bool dans_intervalle(const fichier& f, float x) {
-  if (f.nnpt() <= 0) return false;
-  return x >= f.mini(0) - 0.0001f && x <= f.maxi(0) + 0.0001f;
+bool prendre_abscisse(const fichier& f, float& x) {
+  if (f.nnpt() <= 0 || !std::isfinite(x)) return false;
+  const float lo = f.mini(0), hi = f.maxi(0);
+  if (x < lo - tolerance_abscisse || x > hi + tolerance_abscisse) return false;
+  x = std::clamp(x, lo, hi);
+  return true;
 }

@@ -132,6 +132,22 @@ TEST(Polifit, ExactLineAndSinglePoint) {
   EXPECT_NEAR(chi3, 16.0f * (2.0f / 3), 1e-4);
 }
 
+TEST(Polifit, CubicOverEnergiesOfSomeTwelveThousandElectronvoltsKeepsItsLinearTerm) {
+  // y = 5 + 10 E + 0.002 E^2 + 1e-7 E^3 on 300 energies from 11600 to 12676.4 eV: in single
+  // precision the normal equations give a1 = 59 instead of 10.
+  std::vector<float> ex, ey;
+  for (int i = 0; i < 300; i++) {
+    const double e = 11600 + i * 3.6;
+    ex.push_back(static_cast<float>(e));
+    ey.push_back(static_cast<float>(5 + 10 * e + 0.002 * e * e + 1e-7 * e * e * e));
+  }
+  float a[5] = {0, 0, 0, 0, 0};
+  polifit_(3, 0, 300, ex.data(), ey.data(), a);
+  EXPECT_NEAR(a[2], 10.0f, 0.02f);
+  EXPECT_NEAR(a[3], 0.002f, 2e-6f);
+  EXPECT_NEAR(a[4], 1e-7f, 2e-10f);
+}
+
 TEST(Lfit, BadListsAreFatal) {
   const float x[] = {0, 1, 2, 3}, y[] = {0, 1, 2, 3}, s[] = {0, 1, 1, 1};
   auto run = [&](int l1, int l2) {

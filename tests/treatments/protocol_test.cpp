@@ -1,6 +1,8 @@
 // The workspace side of the treatment-screen protocol: acceptance and the state objects.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/hostfs.h"
 #include "treatments/protocol.h"
 #include "workspace_fixture.h"
@@ -64,15 +66,28 @@ TEST(state_names, EveryStateNameHasItsObjectAndNoOther) {
   EXPECT_EQ(etat_par_nom("calcul"), nullptr);
 }
 
-TEST(abscissa_range, AcceptsValuesWithinTheRangeWidenedByATenThousandth) {
+TEST(abscissa_range, TakesValuesWithinHalfAShownDecimalAndPlacesThemOnTheNearestEnd) {
   fichier f;
-  remplir_colonnes(f, {{10, 20, 30}, {0, 0, 0}}, 3);
-  EXPECT_TRUE(dans_intervalle(f, 10));
-  EXPECT_TRUE(dans_intervalle(f, 9.99995f));
-  EXPECT_TRUE(dans_intervalle(f, 30.00005f));
-  EXPECT_FALSE(dans_intervalle(f, 9.9998f));
-  EXPECT_FALSE(dans_intervalle(f, 30.0002f));
-  EXPECT_FALSE(dans_intervalle(fichier(), 0));
+  remplir_colonnes(f, {{10.004f, 20, 30}, {0, 0, 0}}, 3);
+  struct cas {
+    float typed;
+    bool taken;
+    float placed;
+  };
+  const cas cases[] = {
+      {20, true, 20},           {10.004f, true, 10.004f}, {10.0f, true, 10.004f},
+      {9.9995f, true, 10.004f}, {30.004f, true, 30},      {9.998f, false, 9.998f},
+      {30.006f, false, 30.006f}, {-1e30f, false, -1e30f},
+  };
+  for (const cas& c : cases) {
+    float x = c.typed;
+    EXPECT_EQ(prendre_abscisse(f, x), c.taken) << c.typed;
+    EXPECT_FLOAT_EQ(x, c.placed) << c.typed;
+  }
+  float nan = std::nanf("");
+  EXPECT_FALSE(prendre_abscisse(f, nan));
+  float zero = 0;
+  EXPECT_FALSE(prendre_abscisse(fichier(), zero));
 }
 
 }  // namespace
