@@ -19,6 +19,26 @@ float table_value(const done& t, float k) {
   return t.col(1)[j];
 }
 
+float table_value(const done& t, const table_grid& g, float k) {
+  const int n = t.nnpt();
+  if (n < 1 || t.dimen() < 2 || !t.holds_values()) return 0.0f;
+  int j = g.covers(t.col(0), n) ? g.index(k) : bracket_index(t.col(0), n, k);
+  if (j > n - 1) j = n - 1;
+  return t.col(1)[j];
+}
+
+void index_tables(exafs_model& m) {
+  auto grid = [](const done* t) {
+    return t && t->nnpt() > 0 && t->holds_values() ? table_grid(t->col(0), t->nnpt()) : table_grid();
+  };
+  for (int s = 0; s < 3; s++) {
+    m.pha_grid[s] = grid(m.pha[s]);
+    m.amp_grid[s] = grid(m.amp[s]);
+    m.der_pha_grid[s] = grid(m.der_pha[s]);
+    m.der_amp_grid[s] = grid(m.der_amp[s]);
+  }
+}
+
 float exponencial(float val) {
   if (val < -8.0f) val = -8.0f;
   if (val > 8.0f) val = 8.0f;
@@ -37,8 +57,8 @@ exafs_couche couche_exafs(const exafs_model& m, int s, float x, const float* a0)
     const float q = x * x - static_cast<float>(c_E0 * e0);
     e.kp = q > 0.0f ? std::sqrt(q) : (q < 0.0f ? -std::sqrt(-q) : 0.0f);
   }
-  e.phi = m.pha[s] ? table_value(*m.pha[s], e.kp) : 0.0f;
-  e.amp = m.amp[s] ? table_value(*m.amp[s], e.kp) : 0.0f;
+  e.phi = m.pha[s] ? table_value(*m.pha[s], m.pha_grid[s], e.kp) : 0.0f;
+  e.amp = m.amp[s] ? table_value(*m.amp[s], m.amp_grid[s], e.kp) : 0.0f;
   float mfp;
   float dw;
   if (ornik) {
@@ -86,8 +106,10 @@ void fder_exafs(float x, float a[], float* y, float dyda[], int na) {
       if (lambda >= 0.001f) d[3] = 2.0f * e.chi * r / (lambda * lambda);
     } else if (!(m.fixpar && m.fixpar[5 * s + 4] != 0)) {
       const float u = e.kp / std::sqrt(e.kp * e.kp + static_cast<float>(c_E0 * e0));
-      const float dphi = u * (m.der_pha[s] ? table_value(*m.der_pha[s], e.kp) : 0.0f);
-      const float damp = u * (m.der_amp[s] ? table_value(*m.der_amp[s], e.kp) : 0.0f);
+      const float dphi =
+          u * (m.der_pha[s] ? table_value(*m.der_pha[s], m.der_pha_grid[s], e.kp) : 0.0f);
+      const float damp =
+          u * (m.der_amp[s] ? table_value(*m.der_amp[s], m.der_amp_grid[s], e.kp) : 0.0f);
       // (-1/k' + A'/A - 4 sigma2 k' + (2R + phi') / tan) (-c / 2k') chi
       d[4] = ((-1.0f / e.kp - 4.0f * sigma2 * e.kp) * e.chi + n * e.h * damp * e.s +
               (2.0f * r + dphi) * n * e.h * e.amp * e.c) *

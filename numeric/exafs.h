@@ -10,6 +10,7 @@
 //   exafs_couche      one shell evaluated at one k: contribution and its parts
 //   couche_exafs      the formula of one shell (the one place it is written)
 //   table_value       column-1 value of the first tabulated point at or above k
+//   index_tables      the constant-time positions of a model's tables (table_grid.h)
 //   exponencial       exp with its argument clamped to [-8, 8]
 //   fder_exafs        model and derivatives in the form mrqmin takes
 //
@@ -17,6 +18,8 @@
 // E0 (eV), at a[5s]..a[5s+4] counted from 0 (a[5s+1]..a[5s+5] counted from 1).
 // The ornik side is in exafs_ornik.h, the tavro side in exafs_tavro.h.
 #pragma once
+
+#include "numeric/table_grid.h"
 
 class done;
 
@@ -37,6 +40,10 @@ struct exafs_model {
   const done* der_pha[3] = {};          // tavro: dphi/dk against k
   const done* der_amp[3] = {};          // tavro: dA/dk against k
   const int* fixpar = nullptr;          // tavro: fixed flags, entry j for parameter j + 1
+  // Positions on the k column of each table above, in the same order; a grid that does not
+  // cover its table (not built, or the table changed since) leaves that table to the
+  // bisection, so the values are the same either way.
+  table_grid pha_grid[3], amp_grid[3], der_pha_grid[3], der_amp_grid[3];
 };
 
 // The model that fder_exafs evaluates.
@@ -62,6 +69,11 @@ exafs_couche couche_exafs(const exafs_model& m, int s, float x, const float* a0)
 // Column-1 value of t at the first point whose k (column 0) is not below k (no
 // interpolation); the first point below the table, the last beyond it, 0 for an empty table.
 float table_value(const done& t, float k);
+// The same value, the position taken from grid g when g covers t's k column.
+float table_value(const done& t, const table_grid& g, float k);
+// Builds the grids of every table the model names (O(points) each): call once the tables
+// are read and before a fit, and again whenever a table changes.
+void index_tables(exafs_model& m);
 // exp(val) with val clamped to [-8, 8].
 float exponencial(float val);
 // Model function for mrqmin over modele_exafs: *y = sum of the shell contributions at x,

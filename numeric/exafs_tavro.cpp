@@ -28,6 +28,7 @@ exafs_model modele_tavro() {
 
 const exafs_model& exafs_tavro() {
   modele_exafs = modele_tavro();
+  index_tables(modele_exafs);
   return modele_exafs;
 }
 

@@ -25,7 +25,8 @@ extern int nshell;
 extern float a[15];
 
 // Sets modele_exafs to the tavro form with nshell shells over pha, amp, der_pha, der_amp
-// and fixpar, and returns it. Called by the fit before its first mrqmin.
+// and fixpar, with the positions of those tables (index_tables), and returns it. Called by
+// the fit before its first mrqmin, once the tables are read.
 const exafs_model& exafs_tavro();
 // Contribution of shell i at k = x with the parameters aa counted from 0, tavro form.
 float func_EXAFS(float x, int i, const float* aa);
