@@ -2,6 +2,7 @@
 #include "core/fichier.h"
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -83,9 +84,18 @@ int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
       if (i >= line.size()) break;
       std::size_t start = i;
       while (i < line.size() && !is_blank(line[i])) ++i;
+      // The plain decimal numbers of a data file take the quick conversion, rounded as the C
+      // one rounds; whatever it does not take whole (a sign +, hexadecimal, out of the float
+      // range, infinities and NaNs) goes to the C conversion.
+      float v = 0.0f;
+      const auto quick = std::from_chars(line.data() + start, line.data() + i, v);
+      if (quick.ec == std::errc() && quick.ptr == line.data() + i && std::isfinite(v)) {
+        values.push_back(v);
+        continue;
+      }
       std::string tok = line.substr(start, i - start);
       char* end = nullptr;
-      float v = std::strtof(tok.c_str(), &end);
+      v = std::strtof(tok.c_str(), &end);
       if (end == tok.c_str() || static_cast<std::size_t>(end - tok.c_str()) != tok.size()) {
         error_message = where_from + ", line " + std::to_string(line_no) + ": \"" + shown_token(tok) +
                         "\" is not a number";

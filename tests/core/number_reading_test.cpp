@@ -1,0 +1,66 @@
+// The numbers of a data file are the C conversion's floats, bit for bit, whichever way a
+// token is read: every token of the real fixtures and the tokens at the edges of the format.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/fichier.h"
+
+namespace {
+
+// The same float, NaNs of the same payload included.
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void expect_as_strtof(const std::vector<std::string>& tokens, const std::string& what) {
+  std::string text;
+  for (const auto& t : tokens) text += t + "\n";
+  std::vector<float> values;
+  std::string err;
+  ASSERT_EQ(parse_data_text(text, 1, what, values, err), 1) << err;
+  ASSERT_EQ(values.size(), tokens.size());
+  int wrong = 0;
+  for (size_t i = 0; i < tokens.size(); i++) {
+    const float want = std::strtof(tokens[i].c_str(), nullptr);
+    if (!same_bits(values[i], want) && wrong++ < 5)
+      ADD_FAILURE() << what << ": \"" << tokens[i] << "\" read as " << values[i] << ", not " << want;
+  }
+}
+
+TEST(NumberReading, EveryTokenOfTheFixturesIsTheCConversionsFloat) {
+  int files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(FIXTURE_DIR)) {
+    const auto ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".exk" && ext != ".pha" && ext != ".amp" && ext != ".dat"))
+      continue;
+    std::ifstream in(e.path());
+    std::vector<std::string> tokens;
+    std::string line, tok;
+    while (std::getline(in, line)) {
+      if (line.find_first_not_of(" \t\r") != std::string::npos && line[line.find_first_not_of(" \t\r")] == '#') continue;
+      std::istringstream is(line);
+      while (is >> tok)
+        if (char* end; std::strtof(tok.c_str(), &end), *end == '\0') tokens.push_back(tok);
+    }
+    expect_as_strtof(tokens, e.path().string());
+    files++;
+  }
+  EXPECT_GT(files, 5);
+}
+
+TEST(NumberReading, EdgeTokensAreTheCConversionsFloat) {
+  expect_as_strtof({"+1.5", "-0", "0", ".5", "5.", "1e5", "1E-5", "+.25e+2", "0x1p3", "0X1.8P-1",
+                    "1e39", "-1e39", "1e-39", "1e-46", "1.4e-45", "3.4028235e38", "3.4028236e38",
+                    "inf", "-INF", "infinity", "nan", "-nan", "NAN(123)", "0.1000000000000000055511151231257827",
+                    "1.00000005960464477539062500", "1.000000059604644775390625001",
+                    "00012.5000", "123456789012345678901234567890"},
+                   "edge tokens");
+}
+
+}  // namespace
