@@ -1,5 +1,5 @@
 // fft.h - fast Fourier transforms and FFT smoothing (1-based float arrays, twiddle factors
-// advanced by a double-precision recurrence).
+// advanced by a double-precision recurrence, computed once per size and sign and kept).
 //
 // Index
 //   four1    in-place complex FFT of nn points (nn a power of two)
