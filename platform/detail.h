@@ -115,4 +115,13 @@ int& getch_pending_ref();
 // cannot be loaded.
 void require_fonts();
 
+// How write_png compresses: zlib's fastest level, which keeps a screen of flat colours
+// nearly as small as the default level does in half the time (the snapshot benchmark
+// compares the two).
+struct png_settings {
+  int level = 1;     // zlib level, -1 its default (6)
+  int strategy = 0;  // zlib strategy: 0 the default, 3 run lengths only
+};
+extern png_settings png_writing;
+
 }  // namespace platform::detail

@@ -20,6 +20,7 @@ const unsigned char vga_palette[16][3] = {
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+png_settings png_writing;
 }  // namespace detail
 
 bool write_png(const std::string& path) {
@@ -36,9 +37,9 @@ bool write_png(const std::string& path) {
   // four bits per pixel, two pixels per byte, the left one in the high half
   std::vector<png_byte> rows(static_cast<std::size_t>(SCREEN_H) * (SCREEN_W / 2));
   const std::uint8_t* px = frame();
-  for (int y = 0; y < SCREEN_H; ++y)
-    for (int x = 0; x < SCREEN_W; x += 2)
-      rows[y * (SCREEN_W / 2) + x / 2] = static_cast<png_byte>((px[y * SCREEN_W + x] & 15) << 4 | (px[y * SCREEN_W + x + 1] & 15));
+  // rows and frame run on from one line to the next: byte i holds pixels 2i and 2i + 1
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    rows[i] = static_cast<png_byte>((px[2 * i] & 15) << 4 | (px[2 * i + 1] & 15));
   std::vector<png_bytep> row_ptrs(SCREEN_H);
   for (int y = 0; y < SCREEN_H; ++y) row_ptrs[y] = &rows[y * (SCREEN_W / 2)];
   if (setjmp(png_jmpbuf(png))) {
@@ -48,6 +49,8 @@ bool write_png(const std::string& path) {
     return false;
   }
   png_init_io(png, f);
+  png_set_compression_level(png, detail::png_writing.level);
+  png_set_compression_strategy(png, detail::png_writing.strategy);
   png_set_IHDR(png, info, SCREEN_W, SCREEN_H, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color pal[16];
