@@ -1,16 +1,26 @@
 // ornik in script mode from its start to the main menu waiting for a choice: the title
-// screen, a key, the main menu drawn.
+// screen, a key, the main menu drawn. In-process, and as a program started directly, paired
+// run by run with the same program built with its window linked in (SDL2 and its libraries
+// loaded at start, as ornik was built before): medians and their ratio.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "shell/menus.h"
+
+extern char** environ;
 
 namespace {
 
@@ -30,19 +40,53 @@ void BM_StartToMainMenuInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMainMenuInProcess)->Unit(benchmark::kMillisecond);
 
-// The program: process start, workspace, fonts, title, main menu.
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Runs program --script menu.script in dir, standard streams on /dev/null: milliseconds
+// from the start to the end of the process, or -1 when it did not stop at the main menu.
+double run_once(const std::string& program, const std::filesystem::path& dir) {
+  const std::string script = (dir / "menu.script").string(), snaps = dir.string();
+  std::vector<std::string> args = {program, "--script", script, "--snapshots", snaps};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd ? O_WRONLY : O_RDONLY, 0);
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  int status = 0;
+  const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  if (started) waitpid(pid, &status, 0);
+  const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  posix_spawn_file_actions_destroy(&actions);
+  return started && WIFEXITED(status) && WEXITSTATUS(status) == 3 ? t : -1.0;
+}
+
+// The program: process start, workspace, fonts, title, main menu; against the build with its
+// window linked in.
 void BM_StartToMainMenuProgram(benchmark::State& state) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ornik_bench";
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "menu.script") << to_main_menu;
-  const std::string cmd = "cd '" + dir.string() + "' && '" + ORNIK_BIN +
-                          "' --script menu.script --snapshots . 2>/dev/null";
+  std::vector<double> today, linked;
   for (auto _ : state) {
-    const int raw = std::system(cmd.c_str());
-    if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 3)
+    const double a = run_once(ORNIK_BIN, dir), b = run_once(ORNIK_LINKED_BIN, dir);
+    if (a < 0 || b < 0) {
       state.SkipWithError("ornik did not stop at the main menu");
+      break;
+    }
+    today.push_back(a);
+    linked.push_back(b);
   }
+  state.counters["ornik_ms"] = median(today);
+  state.counters["sdl_linked_ms"] = median(linked);
+  state.counters["ratio"] = median(today) / median(linked);
+  std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StartToMainMenuProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToMainMenuProgram)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
