@@ -1,5 +1,6 @@
 // done.cpp - the data table, its arithmetic and the 0-based allocators.
 #include "core/done.h"
+#include "core/table_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,13 +44,14 @@ void release_matrix(T** a) {
 
 // Value of column c of t at abscissa g, by the straight line through the two consecutive
 // points that bracket g (the first two at or before the first abscissa, the last two beyond
-// the last one). A one-point table is constant.
-float interpolate_at(const done& t, int c, float g) {
+// the last one). A one-point table is constant. grid, built on t's abscissae, finds the
+// bracketing points in constant time.
+float interpolate_at(const done& t, int c, float g, const table_grid& grid) {
   const float* x = t.col(0);
   const float* y = t.col(c);
   int n = t.nnpt();
   if (n < 2) return y[0];
-  int j = bracket_index(x, n, g);
+  int j = grid.covers(x, n) ? grid.index(g) : bracket_index(x, n, g);
   if (j < 1) j = 1;
   if (j > n - 1) j = n - 1;
   float dx = x[j] - x[j - 1];
@@ -244,12 +246,13 @@ done done::operator+(const done& b) const {
   done r;
   r.colorin = b.colorin;
   r.define(b.dim, static_cast<int>(grid.size()));
+  const table_grid here(dat[0], npt), there(b.dat[0], b.npt);
   for (int p = 0; p < r.npt; ++p) {
     float g = grid[p];
     r.dat[0][p] = g;
     for (int c = 1; c < r.dim; ++c) {
-      float mine = c < dim ? interpolate_at(*this, c, g) : 0.0f;
-      r.dat[c][p] = mine + interpolate_at(b, c, g);
+      float mine = c < dim ? interpolate_at(*this, c, g, here) : 0.0f;
+      r.dat[c][p] = mine + interpolate_at(b, c, g, there);
     }
   }
   r.compute_extremes();

@@ -309,6 +309,14 @@ std::string format_data_text(const done& table) {
   char buf[80];
   for (int j = 0; j < table.npt; ++j) {
     for (int i = 0; i < table.dim; ++i) {
+      // "%f": to_chars with a precision writes exactly what printf writes in the C locale.
+      const auto quick = std::to_chars(buf, buf + sizeof buf - 2, static_cast<double>(table.dat[i][j]),
+                                       std::chars_format::fixed, 6);
+      if (quick.ec == std::errc()) {
+        out.append(buf, quick.ptr);
+        out += "  ";
+        continue;
+      }
       int n = std::snprintf(buf, sizeof buf, "%f  ", static_cast<double>(table.dat[i][j]));
       if (n < 0) continue;
       if (static_cast<std::size_t>(n) < sizeof buf) {

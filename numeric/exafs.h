@@ -19,7 +19,7 @@
 // The ornik side is in exafs_ornik.h, the tavro side in exafs_tavro.h.
 #pragma once
 
-#include "numeric/table_grid.h"
+#include "core/table_grid.h"
 
 class done;
 

@@ -1,10 +1,14 @@
 // The numbers of a data file are the C conversion's floats, bit for bit, whichever way a
 // token is read: every token of the real fixtures and the tokens at the edges of the format.
+// And the numbers written are printf's "%f", character for character.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,6 +65,41 @@ TEST(NumberReading, EdgeTokensAreTheCConversionsFloat) {
                     "1.00000005960464477539062500", "1.000000059604644775390625001",
                     "00012.5000", "123456789012345678901234567890"},
                    "edge tokens");
+}
+
+TEST(NumberWriting, EveryValueIsWrittenAsPrintfWritesIt) {
+  std::vector<float> v = {0.0f, -0.0f, 0.0078125f, -0.0078125f, 0.5f, 2.5e-7f, 5e-7f, 1.5e-6f,
+                          0.1f, 123.4567f, 1e10f, 3.4028235e38f, -3.4028235e38f, 1e-45f,
+                          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
+  for (int k = -30; k <= 20; k++) v.push_back(std::ldexp(1.0f, k) * 3.0f);  // exact binary ties
+  std::mt19937 g(5);
+  for (int i = 0; i < 20000; i++) {  // any bit pattern, and values near the data's range
+    std::uint32_t bits = g();
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    v.push_back(f);
+    v.push_back(std::uniform_real_distribution<float>(-20.0f, 20.0f)(g));
+  }
+  float** m = matriz(1, static_cast<int>(v.size()));
+  for (size_t i = 0; i < v.size(); i++) m[0][i] = v[i];
+  done t;
+  t.data(m, 1, static_cast<int>(v.size()));
+  free_matriz(m);
+  std::string want;
+  char buf[80];
+  for (float f : v) {
+    std::snprintf(buf, sizeof buf, "%f  ", static_cast<double>(f));
+    want += buf;
+    want += "\r\n";
+  }
+  const std::string got = format_data_text(t);
+  if (got != want) {
+    size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) at++;
+    FAIL() << "differs at character " << at << ": \"" << got.substr(at > 20 ? at - 20 : 0, 60) << "\" against \""
+           << want.substr(at > 20 ? at - 20 : 0, 60) << "\"";
+  }
 }
 
 }  // namespace

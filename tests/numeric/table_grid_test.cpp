@@ -10,7 +10,7 @@
 
 #include "core/fichier.h"
 #include "numeric/exafs.h"
-#include "numeric/table_grid.h"
+#include "core/table_grid.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // table_grid.cpp - constant-time table position with the bisection as its fall-back.
-#include "numeric/table_grid.h"
+#include "core/table_grid.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // table_grid.h - the position of a k in a table found in constant time, the very index the
 // bisection of the data tables gives.
 //
-// The fits look up the phase and amplitude tables four times per point and shell; on the
-// tables FEFF writes (a regular grid) the position is computed from the step instead of
-// searched. The computed index is checked against the table's own values and taken only
+// The fits look up the phase and amplitude tables four times per point and shell, and the
+// sum of two tables interpolates both at every point; on the tables FEFF writes (a regular
+// grid) the position is computed from the step instead of searched. The computed index is checked against the table's own values and taken only
 // when it brackets k as the bisection would; anywhere else the bisection itself runs.
 #pragma once
 
