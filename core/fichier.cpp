@@ -64,7 +64,43 @@ std::string shown_token(const std::string& tok) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-// Numbers of a data-file stream, dim per point; see parse_data_text.
+// The numbers of one line [b, e) appended to values; false, with the message, at the first
+// text that is not a number.
+bool parse_data_line(const char* b, const char* e, long long line_no, const std::string& where_from,
+                     std::vector<float>& values, std::string& error_message) {
+  const char* i = b;
+  while (i < e && is_blank(*i)) ++i;
+  if (i < e && *i == '#') return true;
+  while (i < e) {
+    while (i < e && is_blank(*i)) ++i;
+    if (i >= e) break;
+    const char* start = i;
+    while (i < e && !is_blank(*i)) ++i;
+    // The plain decimal numbers of a data file take the quick conversion, rounded as the C
+    // one rounds; whatever it does not take whole (a sign +, hexadecimal, out of the float
+    // range, infinities and NaNs) goes to the C conversion.
+    float v = 0.0f;
+    const auto quick = std::from_chars(start, i, v);
+    if (quick.ec == std::errc() && quick.ptr == i && std::isfinite(v)) {
+      values.push_back(v);
+      continue;
+    }
+    std::string tok(start, i);
+    char* end = nullptr;
+    v = std::strtof(tok.c_str(), &end);
+    if (end == tok.c_str() || static_cast<std::size_t>(end - tok.c_str()) != tok.size()) {
+      error_message = where_from + ", line " + std::to_string(line_no) + ": \"" + shown_token(tok) +
+                      "\" is not a number";
+      values.clear();
+      return false;
+    }
+    values.push_back(v);
+  }
+  return true;
+}
+
+// Numbers of a data-file stream, dim per point; see parse_data_text. The stream is read in
+// blocks and cut at its line feeds.
 int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
                       std::vector<float>& values, std::string& error_message) {
   values.clear();
@@ -72,39 +108,29 @@ int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
     error_message = where_from + ": no column to read";
     return 0;
   }
-  std::string line;
+  constexpr std::size_t block = 1 << 16;
+  std::string pending;  // read and not yet cut into lines
   long long line_no = 0;
-  while (std::getline(in, line)) {
-    ++line_no;
-    std::size_t i = 0;
-    while (i < line.size() && is_blank(line[i])) ++i;
-    if (i < line.size() && line[i] == '#') continue;
-    while (i < line.size()) {
-      while (i < line.size() && is_blank(line[i])) ++i;
-      if (i >= line.size()) break;
-      std::size_t start = i;
-      while (i < line.size() && !is_blank(line[i])) ++i;
-      // The plain decimal numbers of a data file take the quick conversion, rounded as the C
-      // one rounds; whatever it does not take whole (a sign +, hexadecimal, out of the float
-      // range, infinities and NaNs) goes to the C conversion.
-      float v = 0.0f;
-      const auto quick = std::from_chars(line.data() + start, line.data() + i, v);
-      if (quick.ec == std::errc() && quick.ptr == line.data() + i && std::isfinite(v)) {
-        values.push_back(v);
-        continue;
-      }
-      std::string tok = line.substr(start, i - start);
-      char* end = nullptr;
-      v = std::strtof(tok.c_str(), &end);
-      if (end == tok.c_str() || static_cast<std::size_t>(end - tok.c_str()) != tok.size()) {
-        error_message = where_from + ", line " + std::to_string(line_no) + ": \"" + shown_token(tok) +
-                        "\" is not a number";
-        values.clear();
+  for (;;) {
+    const std::size_t kept = pending.size();
+    pending.resize(kept + block);
+    in.read(pending.data() + kept, static_cast<std::streamsize>(block));
+    pending.resize(kept + static_cast<std::size_t>(in.gcount()));
+    const bool last = in.gcount() == 0;
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t nl = pending.find('\n', from);
+      if (nl == std::string::npos) break;
+      if (!parse_data_line(pending.data() + from, pending.data() + nl, ++line_no, where_from, values, error_message))
         return 0;
-      }
-      values.push_back(v);
+      from = nl + 1;
     }
+    pending.erase(0, from);
+    if (last) break;
   }
+  if (!pending.empty() &&
+      !parse_data_line(pending.data(), pending.data() + pending.size(), ++line_no, where_from, values, error_message))
+    return 0;
   if (in.bad()) {
     error_message = where_from + ": read error";
     values.clear();

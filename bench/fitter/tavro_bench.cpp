@@ -53,7 +53,8 @@ std::string ecrire_parametres(const std::filesystem::path& dir) {
   return nom.string();
 }
 
-// Runs argv in dir with standard input from /dev/null and standard output into out_file:
+// Runs argv in dir with standard input from /dev/null and standard output into out_file
+// (made afresh):
 // milliseconds from the start to the end of the process, -1 when it did not end with 0.
 double run(std::vector<std::string> args, const std::filesystem::path& dir, const std::string& out_file) {
   std::vector<char*> argv;
@@ -104,12 +105,13 @@ void BM_tavro_gaas(benchmark::State& state) {
   const std::string parametres = ecrire_parametres(s.dir);
   const std::string out = (s.dir / "tavro.out").string();
   for (auto _ : state) {
-    if (run({TAVRO_BIN, parametres}, s.dir, out) < 0) {
+    if (run({TAVRO_BIN, parametres}, s.dir, "/dev/null") < 0) {
       state.SkipWithError("tavro did not end normally");
       break;
     }
   }
-  if (slurp(out).find(shell1_results) == std::string::npos) state.SkipWithError("tavro printed other fitted values");
+  if (run({TAVRO_BIN, parametres}, s.dir, out) < 0 || slurp(out).find(shell1_results) == std::string::npos)
+    state.SkipWithError("tavro printed other fitted values");
   state.SetLabel(disk_of(s.dir));
 }
 BENCHMARK(BM_tavro_gaas)->Unit(benchmark::kMillisecond);
@@ -136,8 +138,9 @@ void BM_tavro_vs_ifeffit(benchmark::State& state) {
   }
   std::vector<double> t_tavro, t_ifeffit, ratios;
   for (auto _ : state) {
-    const double t = run({TAVRO_BIN, parametres}, s.dir, out_t);
-    const double i = run({"ifeffit", "-x", "-q", "ifeffit_kfit.iff"}, s.dir, out_i);
+    // Standard output to /dev/null for both, as a batch run would discard or pipe it.
+    const double t = run({TAVRO_BIN, parametres}, s.dir, "/dev/null");
+    const double i = run({"ifeffit", "-x", "-q", "ifeffit_kfit.iff"}, s.dir, "/dev/null");
     if (t < 0 || i < 0) {
       state.SkipWithError("a run did not end normally");
       return;
@@ -146,7 +149,7 @@ void BM_tavro_vs_ifeffit(benchmark::State& state) {
     t_ifeffit.push_back(i);
     ratios.push_back(i / t);
   }
-  if (slurp(out_t).find(shell1_results) == std::string::npos) {
+  if (run({TAVRO_BIN, parametres}, s.dir, out_t) < 0 || slurp(out_t).find(shell1_results) == std::string::npos) {
     state.SkipWithError("tavro printed other fitted values");
     return;
   }
