@@ -29,6 +29,9 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
+	@bash scripts/bench_deps.sh
+	@cmake -S . -B $(BUILD) > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done; true
 
 sanitize: deps
