@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build and the tests need, when they are missing.
+# Installs the Debian packages that the build and the tests need, when they are missing
+# (or the packages named as arguments).
 # As root it installs them; otherwise it prints the apt-get line to run.
 set -eu
 
@@ -9,6 +10,8 @@ packages=(
   libsdl2-dev zlib1g-dev libpng-dev
   console-setup-linux hershey-fonts-data
 )
+# Packages named on the command line instead (scripts/bench_deps.sh names its own).
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

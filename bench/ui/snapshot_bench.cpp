@@ -1,21 +1,19 @@
-// One snapshot of ornik's screen (the title screen, and a framed 4096-point plot) written as
+// One snapshot of ornik's screen (the title screen, and the main menu) written as
 // PNG: today's zlib settings against the default level that came before, paired call by
 // call, with the ratio of the median times (counter "speedup") and the file sizes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "core/done.h"
 #include "platform/backend.h"
 #include "platform/detail.h"
 #include "platform/graphics.h"
 #include "shell/menus.h"
-#include "ui/bgraf.h"
 
 namespace {
 
@@ -33,14 +31,15 @@ double timed(const std::string& path, platform::detail::png_settings s) {
   return ok ? t : -1.0;
 }
 
-void paired(benchmark::State& state, const std::function<void()>& draw) {
+// Draws a screen by a script run (it ends waiting for a key), then times its snapshots.
+void paired(benchmark::State& state, const char* script, const std::function<void()>& draw) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "snapshot_bench";
   std::filesystem::create_directories(dir);
   const std::string today = (dir / "today.png").string(), before = (dir / "before.png").string();
   const platform::detail::png_settings kept = platform::detail::png_writing;
   std::vector<double> t_today, t_before;
   // The screen stays as drawn when the script ends (the title screen ends it waiting for a key).
-  platform::run_script("", [&] {
+  platform::run_script(script, [&] {
     initfond();
     draw();
   });
@@ -62,31 +61,17 @@ void paired(benchmark::State& state, const std::function<void()>& draw) {
 }
 
 void BM_snapshot_title_screen(benchmark::State& state) {
-  paired(state, [] { presentation_EXAFS(); });
+  paired(state, "", [] { presentation_EXAFS(); });
 }
 
-void BM_snapshot_plot(benchmark::State& state) {
-  paired(state, [] {
-    const int n = 4096;
-    fichier c;
-    float** m = matriz(2, n);
-    for (int j = 0; j < n; ++j) {
-      m[0][j] = 2.0f + 0.003f * j;
-      m[1][j] = std::sin(2.2f * m[0][j]) * std::exp(-0.05f * m[0][j]);
-    }
-    c.data(m, 2, n);
-    free_matriz(m);
-    c.indexer(5);
-    c.nomf("bench");
-    bgraf g(1, 2);
-    g.ad_f(c, 0, 14);
-    g.text_up("Redraw", 15);
-    g.active_lin();
-    +g;
+void BM_snapshot_main_menu(benchmark::State& state) {
+  paired(state, "key Space\n", [] {
+    presentation_EXAFS();
+    ornik_main_loop();
   });
 }
 
 }  // namespace
 
 BENCHMARK(BM_snapshot_title_screen)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_snapshot_plot)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_snapshot_main_menu)->Iterations(300)->Unit(benchmark::kMillisecond);
