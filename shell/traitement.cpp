@@ -6,6 +6,9 @@
 #include "platform/sound.h"
 #include "shell/menus.h"
 #include "shell/help.h"
+#include "fourier/filtre.h"
+#include "fourier/tf.h"
+#include "fourier/tfi.h"
 #include "treatments/limit.h"
 #include "treatments/protocol.h"
 #include "ui/boite.h"
@@ -57,6 +60,9 @@ namespace {
 std::function<void()> ecran_de(int choice) {
   switch (choice) {
     case 1: return [] { limit(calcul); };
+    case 13: return [] { fft(); };
+    case 14: return [] { ffti(); };
+    case 15: return [] { filtre(); };
     default: return {};
   }
 }
