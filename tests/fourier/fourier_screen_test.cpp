@@ -40,6 +40,8 @@ class ecran_test : public fourier_test {
     EXPECT_TRUE(read_file(dir + name + ".txt", s)) << name;
     return s;
   }
+  // The beeps a `screen name` line counted (from the start of the run).
+  int beeps_a(const std::string& name) { return std::stoi(listing(name).substr(6)); }
   static bool montre(const std::string& l, const std::string& text) {
     return l.find(" " + text + "\n") != std::string::npos;
   }
@@ -81,13 +83,14 @@ TEST_F(ecran_test, FftExecuteAcceptAndTheKeysRefusedBeforeAndAfter) {
 
 TEST_F(ecran_test, FftRefusesLimitsOutOfOrderOrBeyondTheDataWithTheFieldsSetBack) {
   gaas_brut();
-  const int beeps = run(fft, "key F8\nline 2\nline 3\nline 10\nline 4\nline 11\n"
+  const int beeps = run(fft, hanning_k2 +
+                             "key F8\nline 2\nline 3\nline 10\nline 4\nline 11\n"
                              "key F8\nline 2\nline 3\nline 4\nline 10\nline 14.83\n"
                              "screen refused\n"
                              "key F8\nline 2\nline 3\nline 4\nline 10\nline 14.824\n"
                              "screen taken\nkey F10\n");
   EXPECT_EQ(beeps, 2);
-  // The fields show the limits of the last acceptance again.
+  // The fields show the limits taken last again.
   const std::string refused = listing("refused");
   EXPECT_TRUE(montre(refused, "11.00")) << refused;
   EXPECT_FALSE(montre(refused, "14.83")) << refused;
@@ -108,7 +111,8 @@ TEST_F(ecran_test, TheThreeWeightsUseTheirOwnFilesAndLeaveTheShownResultToAccept
 
   // A k^2 transform shown, then the three plots: F4 accepts the k^2 transform seen.
   gaas_brut();
-  beeps = run(fft, hanning_k2 + "key F9\nkey S-F5\nkey F9\nkey Space\nscreen back\nkey F4\nkey F10\n");
+  beeps = run(fft, hanning_k2 + "key F9\nkey S-F5\nkey F9\nkey Space\nscreen back\n"
+                               "key S-F5\nkey F4\nkey F10\n");
   EXPECT_EQ(beeps, 0);
   EXPECT_TRUE(montre(listing("back"), "k1,k2 et k3"));
   EXPECT_EQ(calcul.indexer(), 7);
@@ -123,8 +127,7 @@ TEST_F(ecran_test, TheThreeWeightsUseTheirOwnFilesAndLeaveTheShownResultToAccept
 
 TEST_F(ecran_test, AKaiserAcceptanceWritesSixItemsWithLimitTwoRepeatingLimitOne) {
   gaas_brut();
-  // Back to one weight (the last test left the mode at three), then Kaiser.
-  run(fft, "key S-F5\nkey S-F4\nkey S-F4\nkey S-F4\nscreen kaiser\n"
+  run(fft, "key S-F4\nkey S-F4\nkey S-F4\nscreen kaiser\n"
            "key F8\nline 1\nline 3\nline 12\nline 1\nkey F9\nkey F4\nkey F10\n");
   EXPECT_TRUE(montre(listing("kaiser"), "Kaiser"));
   EXPECT_TRUE(montre(listing("kaiser"), "Tau"));
@@ -147,13 +150,14 @@ TEST_F(ecran_test, InverseTransformAcceptedThenTheKeysThatReadATransformAreRefus
   tf2_gaas();
   // The first visit starts with the limits at the ends of the R range, where no peak
   // rises: the filter is refused with a beep.
-  const int beeps = run(ffti, limites_coquille +
+  const int beeps = run(ffti, "screen entry\n" + limites_coquille +
                                   "key F4\nkey F5\n"            // nothing shown: no beep
                                   "key F9\nkey F3\nkey S-F3\nkey S-F5\n"  // three beeps
                                   "key F8\nline 1\nline 1.6\nline 2.7\nline 3.0\n"
                                   "key F4\nscreen accepted\n"
                                   "key F3\nkey S-F3\nkey S-F5\nkey F9\n"  // four beeps
                                   "key S-F4\nscreen notice\nkey Space\nkey F10\n");
+  EXPECT_EQ(beeps_a("entry"), 1);
   EXPECT_EQ(beeps, 1 + 3 + 4 + 1);
   EXPECT_TRUE(montre(listing("notice"), "This operation"));
   EXPECT_TRUE(montre(listing("notice"), "before I-FFT"));
@@ -169,10 +173,11 @@ TEST_F(ecran_test, InverseTransformAcceptedThenTheKeysThatReadATransformAreRefus
 
 TEST_F(ecran_test, ExtractionsGoToTheSlotsAsReadFilesDoAndKeepTheResultShown) {
   tf2_gaas();
-  std::string script = limites_coquille + "key F9\n";
+  std::string script = "screen entry\n" + limites_coquille + "key F9\n";
   for (int n = 1; n <= 5; ++n) script += extraction(n);
   script += "key F4\nkey F10\n";
-  EXPECT_EQ(run(ffti, script), 0);
+  const int beeps = run(ffti, script);
+  EXPECT_EQ(beeps, beeps_a("entry"));  // none after the entry
   // am[0..2] in turn, then the rotation from am[0]: the fourth and fifth go to am[0], am[1].
   EXPECT_EQ(numamp, 3);
   EXPECT_EQ(numphas, 3);
@@ -192,11 +197,11 @@ TEST_F(ecran_test, ExtractionsGoToTheSlotsAsReadFilesDoAndKeepTheResultShown) {
 
 TEST_F(ecran_test, ExtractionsRefusedForNoNeighbourOrLimitsOffThePeakFillNoSlot) {
   tf2_gaas();
-  const int beeps = run(ffti, "key F8\nline 1.3\nline 2.3\nline 2.7\nline 3.0\n"
+  const int beeps = run(ffti, "screen entry\nkey F8\nline 1.3\nline 2.3\nline 2.7\nline 3.0\n"
                               "key F9\n"                          // off the flank: beep
                               "key S-F4\nline 4\nline 2.448\nscreen message\nkey Space\n" +
                               limites_coquille + "key S-F4\nline 0\nline 2.448\nkey F10\n");
-  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(beeps - beeps_a("entry"), 2);
   EXPECT_TRUE(montre(listing("message"), "rising and falling flanks of a peak"));
   EXPECT_EQ(numamp, 0);
   EXPECT_EQ(numphas, 0);
