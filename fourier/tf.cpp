@@ -153,6 +153,15 @@ void fft() {
   remplir();
   curseurs();
   +graf1;
+  // The help, parameter and mode boxes drawn again with their values.
+  auto montrer_boites = [&] {
+    +menut;
+    +param;
+    +mode;
+    remplir();
+    mode.asumc(0, noms_mode[nummode]);
+    mode.asumc(1, noms_fenetre[w.numw]);
+  };
 
   bool accepte = false, imaginaire = false, plein_ecran = false;
   fenetre_tf executee;  // the window and power of the result shown
@@ -301,14 +310,7 @@ void fft() {
           -mode;
           -graf1;
           if (!mode123(f, pas_tf)) beep();
-          if (!plein_ecran) {
-            +menut;
-            +param;
-            +mode;
-            remplir();
-            mode.asumc(0, noms_mode[nummode]);
-            mode.asumc(1, noms_fenetre[w.numw]);
-          }
+          if (!plein_ecran) montrer_boites();
           +graf1;
           return true;
         }
@@ -374,12 +376,7 @@ void fft() {
           graf1.nouvel_dimension(0, 1, 1, 80, 28);
         } else {
           graf1.nouvel_dimension(1, 1, 1, 56, 21);
-          +param;
-          +mode;
-          +menut;
-          remplir();
-          mode.asumc(0, noms_mode[nummode]);
-          mode.asumc(1, noms_fenetre[w.numw]);
+          montrer_boites();
         }
         +graf1;
         return true;

@@ -9,20 +9,11 @@ using namespace ornik_test;
 
 namespace {
 
-int lines(const std::string& text) {
-  int n = 0;
-  for (char c : text) n += c == '\n';
-  return n;
-}
-
 // The GaAs signal under a name the reading dialog's eight cells hold.
 const std::string gaas_exk = slurp(fs::path(FIXTURE_DIR) / "gaas" / "gaas_larch.exk");
 
-// The explorer of the system menu on the ".exk" files, the first one read, then the
-// treatment menu.
-const std::string read_exk_then_treat =
-    "key Enter\nline 1\nline 2\nkey Tab\nkey Enter\nkey Enter\nline exk\nkey Enter\n"
-    "line 0\nline 3\n";
+// The first ".exk" read with the explorer, then the treatment menu.
+const std::string read_exk_then_treat = open_explorer_on_exk + "key Enter\nline 0\nline 3\n";
 // One save dialog: the path proposed, the name typed.
 std::string save_as(const std::string& name) { return "key Enter\nline " + name + "\n"; }
 
@@ -59,19 +50,19 @@ TEST(ornik_fourier, TransformInverseTransformExtractionAndFilterThroughTheMenus)
 
   // The transform: 205 rows of R, |F|, Re F, Im F, and its history.
   const std::string tf = slurp(r.dir / "gtf.tf2");
-  EXPECT_EQ(lines(tf), 205);
+  EXPECT_EQ(line_count(tf), 205);
   const std::string tf_inf = slurp(r.dir / "gtf.inf");
   EXPECT_NE(tf_inf.find("FOURIER T.\r\nOrder\r\n2\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\n"
                         "LIMIT 2\r\n4.00\r\nLIMIT 3\r\n10.00\r\nLIMIT 4\r\n11.00\r\nTAU\r\n1.00\r\n"),
             std::string::npos)
       << tf_inf;
   // Phase and amplitude: 700 rows each, no history beside them.
-  EXPECT_EQ(lines(slurp(r.dir / "gaamp.amp")), 700);
-  EXPECT_EQ(lines(slurp(r.dir / "gapha.pha")), 700);
+  EXPECT_EQ(line_count(slurp(r.dir / "gaamp.amp")), 700);
+  EXPECT_EQ(line_count(slurp(r.dir / "gapha.pha")), 700);
   EXPECT_FALSE(fs::exists(r.dir / "gaamp.inf"));
   // The inverse transform: k from 3.00 to 10.98, and the limits in its history.
   const std::string ti = slurp(r.dir / "gti.ti2");
-  EXPECT_EQ(lines(ti), 267);
+  EXPECT_EQ(line_count(ti), 267);
   EXPECT_EQ(ti.rfind("3.000000  ", 0), 0u) << ti.substr(0, 40);
   const std::string ti_inf = slurp(r.dir / "gti.inf");
   EXPECT_NE(ti_inf.find("INVERSE TF\r\nSTART_1:\r\n1.29\r\nSTART_2:\r\n1.60\r\nEND_1:\r\n2.70\r\n"
@@ -79,7 +70,7 @@ TEST(ornik_fourier, TransformInverseTransformExtractionAndFilterThroughTheMenus)
             std::string::npos)
       << ti_inf;
   // The filtered signal: an .exk over the same k range, with its block.
-  EXPECT_EQ(lines(slurp(r.dir / "gfil.exk")), 267);
+  EXPECT_EQ(line_count(slurp(r.dir / "gfil.exk")), 267);
   const std::string fil_inf = slurp(r.dir / "gfil.inf");
   EXPECT_NE(fil_inf.find("FFT FILTER\r\nSTART:\r\n.00\r\nEND:\r\n1.00\r\n"), std::string::npos)
       << fil_inf;
