@@ -99,7 +99,10 @@ bool mode123(const fenetre_tf& w, float pas) {
 }  // namespace
 
 void fft() {
-  mis_pas_ct(pas_tf, calcul.indexer() == 4 ? 1 : 0);
+  if (!mis_pas_ct(pas_tf, calcul.indexer() == 4 ? 1 : 0)) {
+    winmessage("This spectrum holds too few points", "for the grid of the transform");
+    return;
+  }
 
   fenetre_tf w;
   int ordre = 3, nummode = 0;
@@ -279,6 +282,7 @@ void fft() {
         }
         if (param.lireboite()) {
           lire_ordre();
+          if (kaiser()) w.tau = param.resf(2);  // kept as typed; F9 uses it
           if (lire_limites()) curseurs(), +graf1;
         } else {
           remplir();

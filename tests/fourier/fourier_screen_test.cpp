@@ -128,7 +128,7 @@ TEST_F(ecran_test, TheThreeWeightsUseTheirOwnFilesAndLeaveTheShownResultToAccept
 TEST_F(ecran_test, AKaiserAcceptanceWritesSixItemsWithLimitTwoRepeatingLimitOne) {
   gaas_brut();
   run(fft, "key S-F4\nkey S-F4\nkey S-F4\nscreen kaiser\n"
-           "key F8\nline 1\nline 3\nline 12\nline 1\nkey F9\nkey F4\nkey F10\n");
+           "key F8\nline 1\nline 3\nline 12\nline 2.5\nkey F9\nkey F4\nkey F10\n");
   EXPECT_TRUE(montre(listing("kaiser"), "Kaiser"));
   EXPECT_TRUE(montre(listing("kaiser"), "Tau"));
   EXPECT_EQ(calcul.indexer(), 6);
@@ -138,6 +138,12 @@ TEST_F(ecran_test, AKaiserAcceptanceWritesSixItemsWithLimitTwoRepeatingLimitOne)
   EXPECT_EQ(calcul.get_inf("FOURIER T.", 5), "12.00");
   EXPECT_EQ(calcul.get_inf("FOURIER T.", 6), "12.00");
   EXPECT_EQ(calcul.get_inf("FOURIER T.", 7), "*");
+  // The transform accepted is the one with the tau typed.
+  fichier signal = pre_tf, k1;
+  ASSERT_EQ(signal.essai_remplir(pre_tf, "pre_tf"), 1);
+  ASSERT_EQ(transformee(signal, fenetre_tf{3, 3, 12, 3, 12, 2.5f}, pas_tf, 1, k1),
+            refus_tf::aucun);
+  EXPECT_NEAR(calcul.data(1, 41), k1.data(1, 41), 1e-5 * k1.data(1, 41));
 }
 
 const std::string limites_coquille = "key F8\nline 1.3\nline 1.6\nline 2.7\nline 3.0\n";
