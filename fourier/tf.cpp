@@ -392,7 +392,10 @@ void fft() {
         return true;
       case touche::F10:
         -mode;
-        if (plein_ecran) graf1.nouvel_dimension(1, 1, 1, 56, 21);
+        if (plein_ecran) {
+          -graf1;  // the whole screen, before the plot takes its place back for erasing
+          graf1.nouvel_dimension(1, 1, 1, 56, 21);
+        }
         return true;
       default: return false;
     }

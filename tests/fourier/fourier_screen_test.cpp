@@ -146,6 +146,21 @@ TEST_F(ecran_test, AKaiserAcceptanceWritesSixItemsWithLimitTwoRepeatingLimitOne)
   EXPECT_NEAR(calcul.data(1, 41), k1.data(1, 41), 1e-5 * k1.data(1, 41));
 }
 
+TEST_F(ecran_test, TheOtherHelpBoxAndTheFullScreenComeAndGo) {
+  gaas_brut();
+  run(fft, "key S-F10\nscreen help2\nkey S-F8\nscreen full\nkey S-F8\nscreen back\n"
+           "key S-F8\nkey F10\nscreen left\n");
+  const std::string help2 = listing("help2"), full = listing("full"), back = listing("back");
+  EXPECT_TRUE(montre(help2, "SF7: Plot imaginary part"));
+  EXPECT_FALSE(montre(help2, "F4:Accept F9:Execute    SF4:Select Window"));
+  for (const char* t : {"Parameters", "Computing mode", "SF8: Full Screen"})
+    EXPECT_FALSE(montre(full, t)) << t;
+  for (const char* t : {"Parameters", "Computing mode", "SF8: Full Screen", "Hanning"})
+    EXPECT_TRUE(montre(back, t)) << t;
+  // Left from the full screen: nothing of the screen stays behind.
+  EXPECT_EQ(listing("left"), "beeps 0\n");
+}
+
 const std::string limites_coquille = "key F8\nline 1.3\nline 1.6\nline 2.7\nline 3.0\n";
 // One extraction with n neighbours at 2.448 A, both save dialogs left with Esc.
 std::string extraction(int n) {
