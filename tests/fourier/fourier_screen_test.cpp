@@ -155,7 +155,7 @@ TEST_F(ecran_test, TheOtherHelpBoxAndTheFullScreenComeAndGo) {
   EXPECT_FALSE(montre(help2, "F4:Accept F9:Execute    SF4:Select Window"));
   for (const char* t : {"Parameters", "Computing mode", "SF8: Full Screen"})
     EXPECT_FALSE(montre(full, t)) << t;
-  for (const char* t : {"Parameters", "Computing mode", "SF8: Full Screen", "Hanning"})
+  for (const char* t : {"Parameters", "Computing mode", "Window", "SF8: Full Screen"})
     EXPECT_TRUE(montre(back, t)) << t;
   // Left from the full screen: nothing of the screen stays behind.
   EXPECT_EQ(listing("left"), "beeps 0\n");
