@@ -192,6 +192,31 @@ TEST_F(ecran_test, InverseTransformAcceptedThenTheKeysThatReadATransformAreRefus
   EXPECT_EQ(pre_tfi.indexer(), 7);
 }
 
+// Pixel column of distance r in the plot of a transform (frame 64..432 for R 0 .. 204 dR).
+std::string px_r(double r) {
+  return std::to_string(64 + static_cast<int>(r / (204 * pas_r(pas_tf)) * 368));
+}
+
+TEST_F(ecran_test, CursorsChosenOutOfOrderComeBackAndChosenInOrderGiveTheResult) {
+  tf2_gaas();
+  const int beeps = run(ffti, limites_coquille + "screen typed\n"
+                              "key S-F3\nclick left " + px_r(1.0) + " 150\nclick left " +
+                              px_r(3.2) + " 150\nscreen restored\n"
+                              "key F3\nclick left " + px_r(1.2) + " 150\nclick left " +
+                              px_r(1.7) + " 150\nscreen chosen\n"
+                              "key F9\nkey F4\nkey F10\n");
+  // End 1 below Start 2: one beep, and the pair comes back as it was.
+  EXPECT_EQ(beeps - beeps_a("typed"), 1);
+  EXPECT_EQ(beeps_a("restored") - beeps_a("typed"), 1);
+  EXPECT_TRUE(montre(listing("restored"), "2.70"));
+  EXPECT_TRUE(montre(listing("restored"), "3.00"));
+  EXPECT_FALSE(montre(listing("chosen"), "1.30"));
+  EXPECT_EQ(calcul.indexer(), 10);
+  EXPECT_NEAR(std::stof(calcul.get_inf("INVERSE TF", 1)), 1.2, 0.04);
+  EXPECT_NEAR(std::stof(calcul.get_inf("INVERSE TF", 2)), 1.7, 0.04);
+  EXPECT_EQ(calcul.get_inf("INVERSE TF", 3), "2.70");
+}
+
 TEST_F(ecran_test, ExtractionsGoToTheSlotsAsReadFilesDoAndKeepTheResultShown) {
   tf2_gaas();
   std::string script = "screen entry\n" + limites_coquille + "key F9\n";
