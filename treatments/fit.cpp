@@ -337,10 +337,11 @@ void ecran_fit::limites() {
 }
 
 // The lambda rule of shell s: a mean free path below 0.01 whose flag is free is fixed in
-// the flag box with a beep. True when the flag was changed.
+// the flag box and in the flags kept, with a beep. True when the flag was changed.
 bool ecran_fit::regle_lambda(int s) {
   if (cou[s].resf(3) < lambda_min && fix[s].resi(3) == 0) {
     fix[s].asumi(3, 1);
+    fixpar_[5 * s + 3] = fixpar[5 * s + 3] = 1;  // kept fixed on leaving too
     beep();
     return true;
   }
@@ -407,6 +408,10 @@ void ecran_fit::executer() {
   if (!ok) {
     beep(), beep(), beep();
     echec = true;
+    // The plot shows the last step of the failed run: its caption says what F7 would save.
+    graf1.text_up(test_exec ? "Singular: F7 saves last fit" : "Singular system", 15);
+    +graf1;
+    montrer_limites();
     if (test_exec) {
       -chisq;
       chisq.que[0] = "Chi2 last fit";
