@@ -59,7 +59,7 @@ enum class fit_refus {
   parametres,     // every parameter of the shown shells is fixed (a beep)
   reglages,       // Max iter below 3 or a Plot step of 0 or below (a beep)
   trop_peu,       // the limits bracket fewer points than free parameters (a message)
-  table,          // a phase or amplitude table does not cover the k' needed (a message)
+  table,          // a table does not cover the k' needed, or a k' is 0 or below (a message)
 };
 // What is checked, and the two lines of the message to show (empty for a beep).
 struct fit_verdict {

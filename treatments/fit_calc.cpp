@@ -51,12 +51,20 @@ fit_verdict table_missing(bool is_phase, int n, const fichier& t, float lo, floa
   return v;
 }
 
-// The tables of the shells 0..nc checked over k from k1 to k2 (k' at both ends).
+// The shells 0..nc checked over k from k1 to k2 (k' at both ends): k' above 0 and within
+// the shell's phase and amplitude tables.
 fit_verdict check_tables(const float* a, float k1, float k2) {
   const exafs_model& m = exafs_ornik();
   for (int s = 0; s <= nc; s++) {
     const float p1 = kprime(m, s, k1, a), p2 = kprime(m, s, k2, a);
     const float lo = std::min(p1, p2), hi = std::max(p1, p2);
+    if (lo <= 0.0f) {  // the formula divides by k'
+      fit_verdict v;
+      v.refus = fit_refus::table;
+      v.ligne1 = "Shell " + std::to_string(s + 1) + ": the formula needs k' > 0";
+      v.ligne2 = "k' from " + ftoc(lo, 2) + " to " + ftoc(hi, 2);
+      return v;
+    }
     const int np = (phase[s] >= 1 && phase[s] <= 4) ? phase[s] : 1;
     const int na = (amplitude[s] >= 1 && amplitude[s] <= 4) ? amplitude[s] : 1;
     if (!covers(ph[np - 1], lo, hi)) return table_missing(true, np, ph[np - 1], lo, hi);

@@ -224,6 +224,10 @@ TEST_F(fit_calc, ChecksBeforeARunOrASimulation) {
   v = fit_verifier(a, true);
   EXPECT_EQ(v.refus, fit_refus::table);
   EXPECT_EQ(v.ligne1, "Phase file 1 (flat) does not cover");
+  // k' = 0 at k = 0: the formula divides by it.
+  a[4] = 0.0f;
+  v = fit_verifier(a, false, 0.0f, 11.0f);
+  EXPECT_EQ(v.ligne1, "Shell 1: the formula needs k' > 0");
   // An empty slot covers nothing.
   a[4] = 0.0f;
   phase[0] = 3;
