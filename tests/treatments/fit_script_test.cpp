@@ -82,6 +82,12 @@ std::string shown(const ornik_run& r, const std::string& screen, int s, int line
 float shown_value(const ornik_run& r, const std::string& screen, int s, int line) {
   return std::strtof(shown(r, screen, s, line).c_str(), nullptr);
 }
+// The seven value lines of shell s as shown.
+std::vector<std::string> shown_shell(const ornik_run& r, const std::string& screen, int s) {
+  std::vector<std::string> v;
+  for (int line = 0; line < 7; line++) v.push_back(shown(r, screen, s, line));
+  return v;
+}
 // The five flags of shell s as shown.
 std::string shown_flags(const ornik_run& r, const std::string& screen, int s) {
   std::string f;
@@ -132,11 +138,8 @@ TEST(fit_screen, FirstUseShellsFlagsAndWhatTheScreenKeepsBetweenUses) {
   EXPECT_EQ(at(r, "first", 528, 288), "99");
   EXPECT_EQ(at(r, "first", 528, 320), "1");
   EXPECT_EQ(at(r, "first", 416, 304), "1");
-  EXPECT_EQ(shown(r, "first", 0, 0), "0.0");
-  EXPECT_EQ(shown(r, "first", 0, 1), "0.0000");
-  EXPECT_EQ(shown(r, "first", 0, 4), "0.00");
-  EXPECT_EQ(shown(r, "first", 0, 5), "1");
-  EXPECT_EQ(shown(r, "first", 0, 6), "1");
+  EXPECT_EQ(shown_shell(r, "first", 0),
+            (std::vector<std::string>{"0.0", "0.0000", "0.0000", "0.000", "0.00", "1", "1"}));
   EXPECT_EQ(shown_flags(r, "first", 0), "00011");
   EXPECT_TRUE(r.shows("first", "SHELL 1"));
   EXPECT_FALSE(r.shows("first", "SHELL 2"));
@@ -145,11 +148,8 @@ TEST(fit_screen, FirstUseShellsFlagsAndWhatTheScreenKeepsBetweenUses) {
 
   // The second shell from 4, 2.5, 0.005, 6, 2.
   EXPECT_TRUE(r.shows("two", "SHELL 2"));
-  EXPECT_EQ(shown(r, "two", 1, 0), "4.0");
-  EXPECT_EQ(shown(r, "two", 1, 1), "2.5010");
-  EXPECT_EQ(shown(r, "two", 1, 2), "0.0060");
-  EXPECT_EQ(shown(r, "two", 1, 3), "6.001");
-  EXPECT_EQ(shown(r, "two", 1, 4), "2.00");
+  EXPECT_EQ(shown_shell(r, "two", 1),
+            (std::vector<std::string>{"4.0", "2.5010", "0.0060", "6.001", "2.00", "1", "1"}));
   EXPECT_EQ(shown_flags(r, "two", 1), "00011");
   EXPECT_EQ(r.beeps("two"), 0);
 
@@ -245,7 +245,8 @@ TEST(fit_screen, GaAsFirstShellFittedBetweenLimitsPickedWithTheMouseAndSaved) {
                values("4", "2.45", "0.005", "100", "3.6") +
                "key F6\nline 99\nline 5\nkey F9\nscreen e0shift\n" +
                flags("00010") + "key F9\nscreen singular\n"
-               "key F7\nkey Enter\nline fitb\n" + leave);
+               "key F7\nkey Enter\nline fitb\n"
+               "key F10\nline 16\nscreen reentered\n" + leave);
   ASSERT_EQ(r.status, 0) << r.err;
 
   EXPECT_NEAR(shown_value(r, "e0zero", 0, 1), 2.424, 0.01);
@@ -265,6 +266,13 @@ TEST(fit_screen, GaAsFirstShellFittedBetweenLimitsPickedWithTheMouseAndSaved) {
   EXPECT_EQ(r.beeps("singular"), r.beeps("e0shift") + 3);
   EXPECT_EQ(shown(r, "singular", 0, 1), shown(r, "e0shift", 0, 1));
   EXPECT_TRUE(r.shows("singular", 15, "Singular: F7 saves last fit"));
+
+  // Re-entered after the singular run: the values of the last fit (the failed run's steps
+  // are not kept), the flags it read, the plot step of the runs.
+  EXPECT_EQ(shown(r, "reentered", 0, 1), shown(r, "e0shift", 0, 1));
+  EXPECT_EQ(shown_flags(r, "reentered", 0), "00010");
+  EXPECT_EQ(at(r, "reentered", 528, 320), "5");
+  EXPECT_FALSE(r.shows("reentered", "Singular: F7 saves last fit"));
 
   // The first save: the model on the 0.03 grid between the limits, with its shell block.
   const std::string fit0 = slurp(r.dir / "fit0.fit");
