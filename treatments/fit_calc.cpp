@@ -73,6 +73,27 @@ fit_verdict check_tables(const float* a, float k1, float k2) {
   return {};
 }
 
+// mrqmin keeps its work vectors from a singular step until its next initialisation. A fit
+// of one point and one parameter, y = a x, initialised and closed at once, releases them, so
+// that an abandoned run leaves nothing behind.
+void liberer_mrqmin() {
+  float x[2] = {0, 1}, y[2] = {0, 1}, sig[2] = {0, 1}, a[2] = {0, 1};
+  int lista[2] = {0, 1};
+  float** covar = matrix(1, 1, 1, 1);
+  float** alpha = matrix(1, 1, 1, 1);
+  float chi = 0, alamda = -1;
+  auto droite = [](float xx, float aa[], float* ymod, float dyda[], int) {
+    *ymod = aa[1] * xx;
+    dyda[1] = xx;
+  };
+  if (mrqmin(x, y, sig, 1, a, 1, lista, 1, covar, alpha, &chi, droite, &alamda) == nr_status::ok) {
+    alamda = 0;
+    mrqmin(x, y, sig, 1, a, 1, lista, 1, covar, alpha, &chi, droite, &alamda);
+  }
+  free_matrix(alpha, 1, 1, 1, 1);
+  free_matrix(covar, 1, 1, 1, 1);
+}
+
 }  // namespace
 
 int fit_boucle(int max_iter_run, int skip, const std::function<bool(float& alamda)>& pas,
@@ -164,6 +185,7 @@ int fit_fit(float* a_fit, float* chisq, const fit_progres& progres, int* appels)
     if (progres) progres(a.data() + 1, "Iteration: " + std::to_string(count));
   };
   const int calls = fit_boucle(max_iter, skip_trace, pas, [&] { return chi; }, trace);
+  if (calls < 0) liberer_mrqmin();
   free_matrix(alpha, 1, ma, 1, ma);
   free_matrix(covar, 1, ma, 1, ma);
   for (int j = 0; j < ma; j++) a_fit[j] = a[j + 1];
