@@ -185,6 +185,22 @@ TEST(fit_screen, FirstUseShellsFlagsAndWhatTheScreenKeepsBetweenUses) {
   EXPECT_EQ(r.beeps("full"), r.beeps("three") + 1);
 }
 
+TEST(fit_screen, ShiftedF1AddsPiToThePhaseFileOfTheSelectedShell) {
+  const std::string dir = start_with("fitpi", "g311", exk_lines(3, 11));
+  // After shifted F1, the phase file's values in the file menu's edition of other files
+  // (the amplitude first, then the phase).
+  const ornik_run r = run_in(dir, to_fit(dir, "g311") +
+                                      "key S-F1\nkey F10\nline 0\nline 2\nline 10\n"
+                                      "key Down\nkey Enter\nscreen values\nkey Esc\nkey Esc\n"
+                                      "key Esc\nline y\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.beeps("values"), 0);
+  // The first point of gaas_feff.pha: k = 0, phi = 0.6309; plus pi 3.7724 (cut, not rounded).
+  bool found = false;
+  for (const shown_text& t : r.texts("values")) found = found || t.text.rfind("1:  .0000  3.7724", 0) == 0;
+  EXPECT_TRUE(found) << r.screens.at("values");
+}
+
 TEST(fit_screen, RefusedRunsAndSimulations) {
   // An amplitude that stops at 10 while the spectrum runs to 11.
   std::string short_amp;
