@@ -1,6 +1,5 @@
 // fit.cpp - the screen of the fit with the EXAFS formula.
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
