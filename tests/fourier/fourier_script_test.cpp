@@ -29,6 +29,8 @@ TEST(ornik_fourier, TransformInverseTransformExtractionAndFilterThroughTheMenus)
       "key F8\nline 1.3\nline 1.6\nline 2.7\nline 3.0\nkey S-F5\nscreen filter\n"
       "key S-F4\nline 4\nline 2.448\n" + save_as("gaamp") + save_as("gapha") +
       "key F9\nscreen ifft_result\nkey F4\nkey F7\n" + save_as("gti") + "key F10\n" +
+      // 16: the fit lists the phase and amplitude just extracted
+      "line 16\nscreen fit\nkey F10\n" +
       // 15: a .ti2 is past the filter; the transform set aside comes back
       "line 15\nscreen replace\nline 1\n"
       "key F8\nline 0\nline 1\nkey F9\nkey F4\nkey F7\n" + save_as("gfil") + "key F10\n" +
@@ -47,6 +49,8 @@ TEST(ornik_fourier, TransformInverseTransformExtractionAndFilterThroughTheMenus)
   EXPECT_EQ(r.beeps("filter"), 1);
   EXPECT_EQ(r.beeps("ifft_result"), 1);
   EXPECT_TRUE(r.shows("replace", "Attention !"));
+  EXPECT_TRUE(r.shows("fit", "1:gapha"));
+  EXPECT_TRUE(r.shows("fit", "1:gaamp"));
 
   // The transform: 205 rows of R, |F|, Re F, Im F, and its history.
   const std::string tf = slurp(r.dir / "gtf.tf2");
