@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev zlib1g-dev libpng-dev
   console-setup-linux hershey-fonts-data
+  man-db parallel gnuplot-nox
 )
 # Packages named on the command line instead (scripts/bench_deps.sh names its own).
 [ $# -gt 0 ] && packages=("$@")
