@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,31 @@ std::string shown_token(const std::string& tok) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
+// A number written as [-]digits[.digits] with at most 7 digits (no exponent) as the C
+// conversion reads it: its digits make an integer m below 2^24 and its decimals a power of
+// ten up to 10^7, both exact in a float, so the one rounded division m / 10^k is the
+// correctly rounded value. False for any other text.
+bool short_decimal(const char* b, const char* e, float& v) {
+  static constexpr float tens[8] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  const bool minus = b < e && *b == '-';
+  const char* p = minus ? b + 1 : b;
+  std::uint32_t m = 0;
+  int digits = 0, decimals = -1;
+  for (; p < e; ++p) {
+    if (*p == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (*p < '0' || *p > '9' || ++digits > 7) return false;
+    m = m * 10 + static_cast<std::uint32_t>(*p - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  if (digits == 0) return false;
+  const float f = static_cast<float>(m) / tens[decimals < 0 ? 0 : decimals];
+  v = minus ? -f : f;
+  return true;
+}
+
 // The numbers of one line [b, e) appended to values; false, with the message, at the first
 // text that is not a number.
 bool parse_data_line(const char* b, const char* e, long long line_no, const std::string& where_from,
@@ -76,10 +102,14 @@ bool parse_data_line(const char* b, const char* e, long long line_no, const std:
     if (i >= e) break;
     const char* start = i;
     while (i < e && !is_blank(*i)) ++i;
-    // The plain decimal numbers of a data file take the quick conversion, rounded as the C
+    // The plain decimal numbers of a data file take a quick conversion, rounded as the C
     // one rounds; whatever it does not take whole (a sign +, hexadecimal, out of the float
     // range, infinities and NaNs) goes to the C conversion.
     float v = 0.0f;
+    if (short_decimal(start, i, v)) {
+      values.push_back(v);
+      continue;
+    }
     const auto quick = std::from_chars(start, i, v);
     if (quick.ec == std::errc() && quick.ptr == i && std::isfinite(v)) {
       values.push_back(v);

@@ -63,8 +63,32 @@ TEST(NumberReading, EdgeTokensAreTheCConversionsFloat) {
                     "1e39", "-1e39", "1e-39", "1e-46", "1.4e-45", "3.4028235e38", "3.4028236e38",
                     "inf", "-INF", "infinity", "nan", "-nan", "NAN(123)", "0.1000000000000000055511151231257827",
                     "1.00000005960464477539062500", "1.000000059604644775390625001",
-                    "00012.5000", "123456789012345678901234567890"},
+                    "00012.5000", "123456789012345678901234567890", "9999999", "99999999", "16777216",
+                    "1677721.7", "0.0000001", "-0.000000", "-9.999999", "4.", "-.5"},
                    "edge tokens");
+}
+
+TEST(NumberReading, ShortDecimalsOfEveryShapeAreTheCConversionsFloat) {
+  std::mt19937 g(3);
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 200000; i++) {
+    const int digits = 1 + static_cast<int>(g() % 8);  // 8 digits take the other ways
+    std::string d;
+    for (int k = 0; k < digits; k++) d += static_cast<char>('0' + g() % 10);
+    const int dot = static_cast<int>(g() % (digits + 2));  // digits + 1: no point
+    if (dot <= digits) d.insert(static_cast<size_t>(dot), ".");
+    tokens.push_back((g() % 2 ? "-" : "") + d);
+  }
+  expect_as_strtof(tokens, "short decimals");
+}
+
+TEST(NumberReading, TextsThatAreNotNumbersAreStillRefused) {
+  for (const char* t : {".", "-", "-.", "1.2.3", "1e", "--1", "1,5", "0x", "+-2"}) {
+    std::vector<float> values;
+    std::string err;
+    EXPECT_EQ(parse_data_text(std::string("1 2\n") + t + " 3\n", 2, "f", values, err), 0) << t;
+    EXPECT_EQ(err, std::string("f, line 2: \"") + t + "\" is not a number");
+  }
 }
 
 TEST(NumberWriting, EveryValueIsWrittenAsPrintfWritesIt) {
