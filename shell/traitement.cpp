@@ -6,7 +6,12 @@
 #include "platform/sound.h"
 #include "shell/menus.h"
 #include "shell/help.h"
+#include "treatments/calibration.h"
+#include "treatments/deglitch.h"
+#include "treatments/edge.h"
 #include "treatments/limit.h"
+#include "treatments/normalisation.h"
+#include "treatments/smoothing.h"
 #include "treatments/protocol.h"
 #include "ui/boite.h"
 #include "ui/dialogs.h"
@@ -57,6 +62,11 @@ namespace {
 std::function<void()> ecran_de(int choice) {
   switch (choice) {
     case 1: return [] { limit(calcul); };
+    case 2: return [] { fcali(calcul, calibre); };
+    case 3: return [] { deglitch(); };
+    case 4: return [] { fliss(); };
+    case 8: return [] { fnormalisation(); };
+    case 9: return [] { fseuil(); };
     default: return {};
   }
 }
@@ -73,6 +83,7 @@ void lancer(int choice) {
 }  // namespace
 
 void traitement() {
+  aide_ecran = [](const std::string& nom) { onlhelp(help_file(nom)); };
   for (;;) {
     const int choice = mtraiter();
     const admission adm = admission_choix(choice, calcul.indexer(), numphas, numamp);

@@ -11,6 +11,7 @@
 //   etat_par_nom        the workspace state object of a state name ("pre_lis" ...)
 //   accepter_resultat   the acceptance of a result on the workspace (no screen)
 //   prendre_abscisse    a typed abscissa taken within a file's range (half a shown decimal out)
+//   aide_ecran          shows a help file of the run (installed by the shell)
 //   ecran_traitement    one open treatment screen: plot, boxes, cursors, the two states
 //     ouvrir, placer_curseurs, montrer_curseur, choisir_curseur, montrer_resultat, refuser,
 //     accepter, redessiner, quitter, touche_commune, boucle
@@ -54,6 +55,12 @@ inline constexpr float tolerance_abscisse = 0.005f;
 // lies outside the range; false (x unchanged) when it lies further out, is not finite or f
 // holds no point. Every range check of typed abscissas on the treatment screens goes here.
 bool prendre_abscisse(const fichier& f, float& x);
+
+// Shows the help file nom (a name in the help directory, "smooth.hlp") and returns when the
+// user leaves it. The shell installs it when the treatment menu opens; while it is not
+// installed a screen's help key does nothing.
+using aide_fn = void (*)(const std::string& nom);
+extern aide_fn aide_ecran;
 
 // One open treatment screen on calcul. The screen function owns the plot and the boxes
 // and hands them over; this object drives what every screen does alike.
