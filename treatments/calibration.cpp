@@ -114,19 +114,28 @@ void fcali(fichier& arg, fichier& ref) {
   chisq.ligne(0, "");
   chisq.ligne(1, "Chi2", FIELD_FLOAT, 7);
 
-  +menuf;
-  +graf1;
-  +graf2;
-  +calibration;
-  calibration.asumi(0, ordre);
-  +contacali;
-  contacali.asumi(0, 0);
-  contacali.asumi(1, 0);
-
   marques pix{graf1};
   marques ene{graf2};
   int test_exec = 0;
   bool chisq_montre = false;
+  // The whole screen, drawn again after a message box covered part of it.
+  auto dessiner = [&] {
+    +menuf;
+    +graf1;
+    +graf2;
+    +calibration;
+    calibration.actual();
+    +contacali;
+    contacali.actual();
+    if (chisq_montre) {
+      +chisq;
+      chisq.actual();
+    }
+  };
+  dessiner();
+  calibration.asumi(0, ordre);
+  contacali.asumi(0, 0);
+  contacali.asumi(1, 0);
 
   for (;;) {
     const int n = lecturetouche();
@@ -178,8 +187,7 @@ void fcali(fichier& arg, fichier& ref) {
                        "over the detector: no table is made");
             break;
         }
-        +graf1;
-        +graf2;
+        dessiner();
         break;
       }
       case touche::F7:

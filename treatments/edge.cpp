@@ -61,8 +61,10 @@ void fseuil() {
       }
       case touche::F9:
         if (e.test_exec) return true;
-        if (!set_aside_state(pre_edge, "pre_edge"))
+        if (!set_aside_state(pre_edge, "pre_edge")) {
           winmessage("The previous state could not be", "written to the working directory");
+          e.tout_redessiner();
+        }
         xi_ = e.xi;
         yi_ = e.yi;
         decaler(calcul, xi_);

@@ -92,7 +92,7 @@ void fnormalisation() {
         const normalisation_refus r = normalisation(e.xi, e.xf);
         if (r != normalisation_refus::aucun) {
           dire_refus(r);
-          e.redessiner();
+          e.tout_redessiner();
           return true;
         }
         graf1.zoom_out();

@@ -92,11 +92,21 @@ int ecran_traitement::accepter(fichier* etat, const std::string& etat_nom,
   graf1.zoom_out();
   +graf1;
   test_exec = 0;
-  if (!kept) winmessage("The previous state could not be", "written to the working directory");
+  if (!kept) {
+    winmessage("The previous state could not be", "written to the working directory");
+    tout_redessiner();
+  }
   return kept;
 }
 
 void ecran_traitement::redessiner() { +graf1; }
+
+void ecran_traitement::tout_redessiner() {
+  +graf1;
+  +menut;
+  +param;
+  param.actual();
+}
 
 void ecran_traitement::quitter() {
   -menut;

@@ -14,7 +14,7 @@
 //   aide_ecran          shows a help file of the run (installed by the shell)
 //   ecran_traitement    one open treatment screen: plot, boxes, cursors, the two states
 //     ouvrir, placer_curseurs, montrer_curseur, choisir_curseur, montrer_resultat, refuser,
-//     accepter, redessiner, quitter, touche_commune, boucle
+//     accepter, redessiner, tout_redessiner, quitter, touche_commune, boucle
 //
 // Keys (codes of lecturetouche): F1 zoom, F2 unzoom, F3 / shifted F3 start / end cursor
 // with the mouse, F4 accept, F5 refuse, F6 compare, shifted F6 keep for comparison, F7 save,
@@ -111,6 +111,9 @@ class ecran_traitement {
                const std::vector<std::string>& items);
   // Redraws the plot.
   void redessiner();
+  // Draws the whole screen again (plot, help box, parameter box with its fields), after a
+  // message or the help viewer covered it.
+  void tout_redessiner();
   // Erases the help box, the plot and the parameter box.
   void quitter();
   // The keys of common meaning: F1, F2, F3, shifted F3, F5, F6, shifted F6, F7, shifted F1

@@ -128,10 +128,7 @@ void fliss() {
       case touche::S_F9:
         e.quitter();
         if (aide_ecran) aide_ecran("smooth.hlp");
-        e.redessiner();
-        +menut;
-        +lis;
-        lis.actual();
+        e.tout_redessiner();
         return true;
       default: return false;
     }
