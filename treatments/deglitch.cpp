@@ -30,18 +30,10 @@ void deglitch() {
   menut.ligne(3, "F4:Accept   F9:Execute");
   menut.ligne(4, "F5:Refuse   F10:Scape");
   boite degl(59, 1, 19, 15, 2, 0, 2, 1, 4, 7);
-  const char* lignes[19] = {"", "Parameters", "", "Total Num", "glitches", "", "", "",
-                            "Num. glitch", "", "", "", "Start", "", "", "", "End", "", ""};
-  for (int i = 0; i < 19; ++i) {
-    if (i == 1)
-      degl.ligne(i, lignes[i], FIELD_NONE, 0, 1, 10);
-    else if (i == 6 || i == 10)
-      degl.ligne(i, lignes[i], FIELD_INT, 1);
-    else if (i == 14 || i == 18)
-      degl.ligne(i, lignes[i], FIELD_FLOAT, 8);
-    else
-      degl.ligne(i, lignes[i]);
-  }
+  definir_lignes(degl, {{""}, {"Parameters", FIELD_NONE, 0, 10}, {""}, {"Total Num"},
+                       {"glitches"}, {""}, {"", FIELD_INT, 1}, {""}, {"Num. glitch"}, {""},
+                       {"", FIELD_INT, 1}, {""}, {"Start"}, {""}, {"", FIELD_FLOAT, 8}, {""},
+                       {"End"}, {""}, {"", FIELD_FLOAT, 8}});
 
   ecran_traitement e(graf1, menut, degl);
   e.champ_debut = champ_debut;
@@ -85,26 +77,11 @@ void deglitch() {
         k = numero - 1;
         return true;
       }
-      case touche::F9: {
-        if (e.test_exec) return true;
-        float s = degl.resf(0), f = degl.resf(1);
-        if (s == f) return true;
-        // The fields are taken again here: a value outside the data is refused.
-        if (!prendre_abscisse(calcul, s) || !prendre_abscisse(calcul, f)) {
-          beep();
-          degl.asumf(champ_debut, e.xi);
-          degl.asumf(champ_fin, e.xf);
-          return true;
-        }
-        e.xi = s;
-        e.xf = f;
-        e.montrer_curseur(0, e.xi, e.yi);
-        e.montrer_curseur(1, e.xf, e.yf);
-        if (e.xi > e.xf) e.echanger_debut_fin();
+      case touche::F9:
+        if (e.test_exec || e.reprendre_debut_fin() != 1) return true;
         deglitch(e.xi, e.xf);
         e.montrer_resultat();
         return true;
-      }
       case touche::F4:
         if (!e.test_exec) return true;
         xi_[k] = e.xi;

@@ -17,8 +17,8 @@
 // numbers of abscissas below xdepart and below xfin, b kept within the table), lies on the
 // line from (xdepart, value at point a) with the slope (value at b - value at a) / (xfin -
 // xdepart). Point b, the points outside and the other rows keep their values. Returns the
-// number of points bridged (0 when the two ends fall between the same two points, or xfin
-// equals xdepart: tampon is then an unchanged copy).
+// number of points bridged (0 when the two ends fall between the same two points, or lie
+// too close together for a finite slope: tampon is then an unchanged copy).
 int deglitch(float xdepart, float xfin);
 
 // The deglitching screen on calcul.

@@ -3,6 +3,7 @@
 #include "treatments/deglitch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/workspace.h"
 
@@ -16,6 +17,7 @@ int deglitch(float xdepart, float xfin) {
   if (b <= a) return 0;
   const float ya = calcul.data(r, a), yb = calcul.data(r, b);
   const float m = (yb - ya) / (xfin - xdepart);
+  if (!std::isfinite(m)) return 0;  // ends too close together for a slope
   for (int i = a; i < b; ++i) tampon.ldata(r, i, ya + (calcul.data(0, i) - xdepart) * m);
   tampon.data(tampon.data(), tampon.dimen(), npt);  // extremes recomputed
   return b - a;

@@ -2,7 +2,6 @@
 #include "treatments/normalisation.h"
 
 #include "core/workspace.h"
-#include "platform/sound.h"
 #include "treatments/protocol.h"
 #include "ui/bgraf.h"
 #include "ui/boite.h"
@@ -39,16 +38,8 @@ void fnormalisation() {
   menut.ligne(3, "F4:Accept F9:Execute");
   menut.ligne(4, "F5:Refuse F10:Quit");
   boite normal(59, 1, 10, 8, 0, 0, 2, 1, 4, 7);
-  normal.ligne(0, "");
-  normal.ligne(1, "Parametres", FIELD_NONE, 0, 1, 10);
-  normal.ligne(2, "");
-  normal.ligne(3, "Pos. 0");
-  normal.ligne(4, "");
-  normal.ligne(5, "", FIELD_FLOAT, 8);
-  normal.ligne(6, "");
-  normal.ligne(7, "Pos. 1");
-  normal.ligne(8, "");
-  normal.ligne(9, "", FIELD_FLOAT, 8);
+  definir_lignes(normal, {{""}, {"Parametres", FIELD_NONE, 0, 10}, {""}, {"Pos. 0"}, {""},
+                         {"", FIELD_FLOAT, 8}, {""}, {"Pos. 1"}, {""}, {"", FIELD_FLOAT, 8}});
 
   ecran_traitement e(graf1, menut, normal);
   e.champ_debut = 0;
@@ -70,25 +61,9 @@ void fnormalisation() {
 
   e.boucle([&](int n) {
     switch (n) {
-      case touche::F8:
-        if (normal.lireboite())
-          e.valider_debut_fin(normal.resf(0), normal.resf(1));
-        else
-          normal.asumf(0, e.xi), normal.asumf(1, e.xf);
-        return true;
+      case touche::F8: e.lire_debut_fin(); return true;
       case touche::F9: {
-        float s = normal.resf(0), f = normal.resf(1);
-        if (e.test_exec || s == f) return true;
-        // The fields are taken again here: a value outside the data is refused.
-        if (!prendre_abscisse(calcul, s) || !prendre_abscisse(calcul, f)) {
-          beep();
-          normal.asumf(0, e.xi);
-          normal.asumf(1, e.xf);
-          return true;
-        }
-        e.xi = s;
-        e.xf = f;
-        if (e.xi > e.xf) e.echanger_debut_fin();
+        if (e.test_exec || e.reprendre_debut_fin() != 1) return true;
         const normalisation_refus r = normalisation(e.xi, e.xf);
         if (r != normalisation_refus::aucun) {
           dire_refus(r);

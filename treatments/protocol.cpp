@@ -11,6 +11,13 @@
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
+void definir_lignes(boite& b, const std::vector<ligne_boite>& lignes) {
+  for (std::size_t i = 0; i < lignes.size(); ++i) {
+    const ligne_boite& l = lignes[i];
+    b.ligne(static_cast<int>(i), l.texte, l.type, l.longueur, 1, l.couleur);
+  }
+}
+
 ecran_traitement::ecran_traitement(bgraf& plot, boite& help, boite& parameters)
     : graf1(plot), menut(help), param(parameters) {}
 
@@ -61,6 +68,30 @@ int ecran_traitement::valider_debut_fin(float s, float f) {
   if (champ_debut >= 0) param.asumf(champ_debut, xi);
   if (champ_fin >= 0) param.asumf(champ_fin, xf);
   return valide ? 1 : 0;
+}
+
+int ecran_traitement::lire_debut_fin(int rs, int rf) {
+  if (param.lireboite()) return valider_debut_fin(param.resf(rs), param.resf(rf));
+  if (champ_debut >= 0) param.asumf(champ_debut, xi);
+  if (champ_fin >= 0) param.asumf(champ_fin, xf);
+  return 0;
+}
+
+int ecran_traitement::reprendre_debut_fin(int rs, int rf) {
+  float s = param.resf(rs), f = param.resf(rf);
+  if (s == f) return 0;
+  if (!prendre_abscisse(calcul, s) || !prendre_abscisse(calcul, f)) {
+    beep();
+    if (champ_debut >= 0) param.asumf(champ_debut, xi);
+    if (champ_fin >= 0) param.asumf(champ_fin, xf);
+    return -1;
+  }
+  xi = s;
+  xf = f;
+  montrer_curseur(0, xi, yi);
+  montrer_curseur(1, xf, yf);
+  if (xi > xf) echanger_debut_fin();
+  return 1;
 }
 
 void ecran_traitement::echanger_debut_fin() {

@@ -12,8 +12,10 @@
 //   accepter_resultat   the acceptance of a result on the workspace (no screen)
 //   prendre_abscisse    a typed abscissa taken within a file's range (half a shown decimal out)
 //   aide_ecran          shows a help file of the run (installed by the shell)
+//   ligne_boite, definir_lignes   the lines of a box given as a table
 //   ecran_traitement    one open treatment screen: plot, boxes, cursors, the two states
-//     ouvrir, placer_curseurs, montrer_curseur, choisir_curseur, montrer_resultat, refuser,
+//     ouvrir, placer_curseurs, montrer_curseur, choisir_curseur, valider_debut_fin,
+//     lire_debut_fin, reprendre_debut_fin, echanger_debut_fin, montrer_resultat, refuser,
 //     accepter, redessiner, tout_redessiner, quitter, touche_commune, boucle
 //
 // Keys (codes of lecturetouche): F1 zoom, F2 unzoom, F3 / shifted F3 start / end cursor
@@ -62,6 +64,16 @@ bool prendre_abscisse(const fichier& f, float& x);
 using aide_fn = void (*)(const std::string& nom);
 extern aide_fn aide_ecran;
 
+// One line of a box: its text, field kind and width, colour.
+struct ligne_boite {
+  const char* texte = "";
+  int type = 0;  // FIELD_NONE, FIELD_INT, FIELD_TEXT or FIELD_FLOAT
+  int longueur = 0;
+  int couleur = 14;
+};
+// Defines the lines of b from line 0 on, one per entry, each of size 1.
+void definir_lignes(boite& b, const std::vector<ligne_boite>& lignes);
+
 // One open treatment screen on calcul. The screen function owns the plot and the boxes
 // and hands them over; this object drives what every screen does alike.
 class ecran_traitement {
@@ -97,6 +109,15 @@ class ecran_traitement {
   // the plot is redrawn (1). Otherwise a beep sounds (0). Either way the fields then show
   // the cursors with 2 decimals.
   int valider_debut_fin(float s, float f);
+  // F8 of a screen whose box holds the start and the end as its decimal results rs and rf:
+  // the box is read and, when confirmed, valider_debut_fin of the two; on Esc the fields
+  // show the cursors again. Returns what valider_debut_fin gave, 0 on Esc.
+  int lire_debut_fin(int rs = 0, int rf = 1);
+  // F9 of such a screen: the start and the end taken from the decimal results rs and rf
+  // once more. 0 when they are equal (nothing happens); -1 with a beep, the fields showing
+  // the cursors, when one is not taken by prendre_abscisse; otherwise 1: the cursors stand
+  // at the two values (exchanged with their ordinates when the start is above the end).
+  int reprendre_debut_fin(int rs = 0, int rf = 1);
   // Start and end the other way round: exchanged with their ordinates, cursors and fields.
   void echanger_debut_fin();
   // The result now in tampon: added to the plot in colour 12, test_exec set, redrawn.

@@ -29,18 +29,9 @@ void fliss() {
   menut.ligne(3, "F4:Accept  F9:Execute  SF9: Help");
   menut.ligne(4, "F5:Refuse  F10:Quit");
   boite lis(59, 1, 14, 10, 2, 0, 2, 1, 4, 7);
-  const char* lignes[14] = {"", "Parameters", "", "Order", "", "Times", "", "Start",
-                            "", "",           "", "End",   "", ""};
-  for (int i = 0; i < 14; ++i) {
-    if (i == 1)
-      lis.ligne(i, lignes[i], FIELD_NONE, 0, 1, 10);
-    else if (i == 3 || i == 5)
-      lis.ligne(i, lignes[i], FIELD_INT, 1);
-    else if (i == 9 || i == 13)
-      lis.ligne(i, lignes[i], FIELD_FLOAT, 8);
-    else
-      lis.ligne(i, lignes[i]);
-  }
+  definir_lignes(lis, {{""}, {"Parameters", FIELD_NONE, 0, 10}, {""}, {"Order", FIELD_INT, 1},
+                      {""}, {"Times", FIELD_INT, 1}, {""}, {"Start"}, {""}, {"", FIELD_FLOAT, 8},
+                      {""}, {"End"}, {""}, {"", FIELD_FLOAT, 8}});
 
   ecran_traitement e(graf1, menut, lis);
   e.champ_debut = champ_debut;
@@ -64,26 +55,9 @@ void fliss() {
 
   e.boucle([&](int n) {
     switch (n) {
-      case touche::F8:
-        if (lis.lireboite())
-          e.valider_debut_fin(lis.resf(0), lis.resf(1));
-        else
-          lis.asumf(champ_debut, e.xi), lis.asumf(champ_fin, e.xf);
-        return true;
+      case touche::F8: e.lire_debut_fin(); return true;
       case touche::F9: {
-        if (e.test_exec) return true;
-        float s = lis.resf(0), f = lis.resf(1);
-        if (s == f) return true;
-        // The fields are taken again here: a value outside the data is refused.
-        if (!prendre_abscisse(calcul, s) || !prendre_abscisse(calcul, f)) {
-          beep();
-          lis.asumf(champ_debut, e.xi);
-          lis.asumf(champ_fin, e.xf);
-          return true;
-        }
-        e.xi = s;
-        e.xf = f;
-        if (e.xi > e.xf) e.echanger_debut_fin();
+        if (e.test_exec || e.reprendre_debut_fin() != 1) return true;
         ordre[k] = lis.resi(0);
         pas[k] = lis.resi(1);
         if (!lissage(ordre[k], pas[k], e.xi, e.xf)) {

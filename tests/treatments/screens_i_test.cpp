@@ -169,6 +169,14 @@ TEST_F(screens_i_test, DeglitchingWalksThroughItsSequenceOfGlitches) {
                 [] { deglitch(); }),
             1);
   EXPECT_TRUE(shows("again", {"1", "28.00", "32.00"}));
+  EXPECT_EQ(blocks("DEGLITCH"), 0);
+
+  // F8 takes the start and the end unchecked; F9 checks them: an end beyond the data beeps
+  // and bridges nothing.
+  EXPECT_EQ(run("key F8\nline 1\nline 1\nline 28\nline 60\nkey F9\nkey F4\nscreen checked\nkey F10\n",
+                [] { deglitch(); }),
+            1);
+  EXPECT_TRUE(shows("checked", {"28.00", "32.00"}));
   const std::vector<std::string> refused = texts("refused");
   EXPECT_EQ(std::count(refused.begin(), refused.end(), "3"), 0);
   EXPECT_EQ(blocks("DEGLITCH"), 0);
