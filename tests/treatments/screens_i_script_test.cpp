@@ -122,6 +122,21 @@ TEST(ornik_states, SmoothingNormalisationAndEdgeStatesComeBackForASpectrumPastTh
   EXPECT_NEAR(edge[0], 11649.994, 1e-3);
 }
 
+TEST(ornik_smoothing, ShiftedF9ShowsTheSmoothingHelpAndTheScreenComesBack) {
+  const std::string dir = run_dir("smoothhelp");
+  fs::copy_file(fixtures + "/gaas/gaas.dat", dir + "gaas.dat");
+  fs::copy(fs::path(fixtures) / ".." / ".." / "hlp", fs::path(dir) / "hlp", fs::copy_options::recursive);
+  const ornik_run r = run_in(dir, to_file_menu + read_gaas(dir) + file_to_treatment +
+                                      "line 4\nkey S-F9\nscreen help\nkey Esc\nscreen back\nkey F10\n" +
+                                      leave_treatment);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.shows("help", "SMOOTHING"));
+  EXPECT_TRUE(r.shows("help", "Shifted F9 shows this help."));
+  EXPECT_TRUE(r.shows("back", "Smoothing"));
+  EXPECT_TRUE(r.shows("back", "Order"));
+  EXPECT_TRUE(r.shows("back", "11649.99"));
+}
+
 // The energy of pixel p of the dispersive measurement (truth.txt of the fixtures).
 double true_energy(double p) { return 11700 + 0.92 * p + 2.0e-5 * p * p - 1.0e-8 * p * p * p; }
 

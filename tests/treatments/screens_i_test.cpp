@@ -228,6 +228,19 @@ TEST_F(screens_i_test, NormalisationTakesTwoPositionsAndRefusesWhatCannotBeNorma
   EXPECT_EQ(calcul.get_inf("NORMALISATION", 3), "4.000000");  // the cursors kept y = 1 and 5
   EXPECT_EQ(pre_nor.nnpt(), 5);
 
+  // Placed the other way round with the mouse (frame 64 to 432 for 1 to 5), the positions
+  // are exchanged at F9; F9 with both at one abscissa does nothing.
+  remplir_colonnes(calcul, {{1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}}, 3);
+  calcul.ini_inf();
+  EXPECT_EQ(run("key F3\nclick left 248 150\nkey S-F3\nclick left 248 150\nkey F9\nkey F4\n"
+                "key F3\nclick left 340 150\nkey S-F3\nclick left 156 150\nkey F9\nkey F4\nkey F10\n",
+                fnormalisation),
+            0);
+  EXPECT_EQ(blocks("NORMALISATION"), 1);
+  EXPECT_EQ(calcul.get_inf("NORMALISATION", 1), "2.00");
+  EXPECT_EQ(calcul.get_inf("NORMALISATION", 2), "4.00");
+  EXPECT_NEAR(calcul.data(1, 2), 0.5f, 1e-5f);
+
   // A flat curve has no two reference values: a message, nothing to accept.
   remplir_colonnes(calcul, {{1, 2, 3, 4, 5}, {7, 7, 7, 7, 7}}, 3);
   calcul.ini_inf();
