@@ -10,9 +10,8 @@
 #include "ui/messages.h"
 
 namespace {
-// The edge of the last execution (also where the cursor opens), its ordinate, and whether
-// it was ever set.
-float xi_ = 0, yi_ = 0;
+// The edge of the last execution (also where the cursor opens) and whether it was ever set.
+float xi_ = 0;
 int test_ = 0;
 }  // namespace
 
@@ -66,7 +65,6 @@ void fseuil() {
           e.tout_redessiner();
         }
         xi_ = e.xi;
-        yi_ = e.yi;
         decaler(calcul, xi_);
         graf1.desactiv_croix(0);
         graf1.ad_f(calcul, 0, 14);

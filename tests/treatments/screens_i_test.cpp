@@ -4,6 +4,8 @@
 // the rest of the run, so each sequence that relies on a first visit is one test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
