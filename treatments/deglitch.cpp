@@ -87,25 +87,14 @@ void deglitch() {
         xi_[k] = e.xi;
         xf_[k] = e.xf;
         e.accepter(nullptr, "", "DEGLITCH", {"START:", ftoc(e.xi, 2), "END:", ftoc(e.xf, 2)});
-        if (num_glitches_ >= 9) {
-          beep();
-          entrer(k);
-        } else {
-          if (k + 1 == num_glitches_) ++num_glitches_;
-          entrer(k + 1);
-        }
+        entrer(zone_apres_acceptation(k, num_glitches_, k + 1 == num_glitches_));
         e.redessiner();
         return true;
-      case touche::F5:
-        if (e.test_exec) {
-          e.refuser();
-        } else if (k + 1 < num_glitches_) {
-          graf1.desactiv_croix(0);
-          graf1.desactiv_croix(1);
-          e.redessiner();
-          entrer(k + 1);
-        }
+      case touche::F5: {
+        const int suivante = e.refuser_ou_passer(k, num_glitches_);
+        if (suivante >= 0) entrer(suivante);
         return true;
+      }
       case touche::S_F3: noexist(); return true;
       case touche::F10: --num_glitches_; return true;
       default: return false;

@@ -11,6 +11,15 @@
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
+int zone_apres_acceptation(int k, int& compte, bool nouvelle) {
+  if (compte >= sequence_max) {
+    beep();
+    return k;
+  }
+  if (nouvelle) ++compte;
+  return k + 1;
+}
+
 void definir_lignes(boite& b, const std::vector<ligne_boite>& lignes) {
   for (std::size_t i = 0; i < lignes.size(); ++i) {
     const ligne_boite& l = lignes[i];
@@ -128,6 +137,18 @@ int ecran_traitement::accepter(fichier* etat, const std::string& etat_nom,
     tout_redessiner();
   }
   return kept;
+}
+
+int ecran_traitement::refuser_ou_passer(int k, int compte) {
+  if (test_exec) {
+    refuser();
+    return -1;
+  }
+  if (k + 1 >= compte) return -1;
+  graf1.desactiv_croix(0);
+  graf1.desactiv_croix(1);
+  +graf1;
+  return k + 1;
 }
 
 void ecran_traitement::redessiner() { +graf1; }

@@ -12,11 +12,12 @@
 //   accepter_resultat   the acceptance of a result on the workspace (no screen)
 //   prendre_abscisse    a typed abscissa taken within a file's range (half a shown decimal out)
 //   aide_ecran          shows a help file of the run (installed by the shell)
+//   zone_apres_acceptation   the next zone of a remembered sequence after an acceptance
 //   ligne_boite, definir_lignes   the lines of a box given as a table
 //   ecran_traitement    one open treatment screen: plot, boxes, cursors, the two states
 //     ouvrir, placer_curseurs, montrer_curseur, choisir_curseur, valider_debut_fin,
 //     lire_debut_fin, reprendre_debut_fin, echanger_debut_fin, montrer_resultat, refuser,
-//     accepter, redessiner, tout_redessiner, quitter, touche_commune, boucle
+//     accepter, refuser_ou_passer, redessiner, tout_redessiner, quitter, touche_commune, boucle
 //
 // Keys (codes of lecturetouche): F1 zoom, F2 unzoom, F3 / shifted F3 start / end cursor
 // with the mouse, F4 accept, F5 refuse, F6 compare, shifted F6 keep for comparison, F7 save,
@@ -63,6 +64,14 @@ bool prendre_abscisse(const fichier& f, float& x);
 // installed a screen's help key does nothing.
 using aide_fn = void (*)(const std::string& nom);
 extern aide_fn aide_ecran;
+
+// Screens that work through a remembered sequence of zones (smoothing, deglitching) hold
+// at most this many in it.
+inline constexpr int sequence_max = 9;
+// The zone to enter after zone k was accepted, compte being the length of the sequence:
+// k again with a beep when compte is already sequence_max; otherwise k + 1, compte growing
+// by one when nouvelle (k lengthens the sequence).
+int zone_apres_acceptation(int k, int& compte, bool nouvelle);
 
 // One line of a box: its text, field kind and width, colour.
 struct ligne_boite {
@@ -130,6 +139,10 @@ class ecran_traitement {
   // message. Returns the result of accepter_resultat.
   int accepter(fichier* etat, const std::string& etat_nom, const std::string& titre,
                const std::vector<std::string>& items);
+  // F5 on a screen with a sequence of compte zones, at zone k: a result waiting is refused
+  // (-1); otherwise, when zone k + 1 is in the sequence, the cursors are hidden, the plot
+  // redrawn and k + 1 returned (the zone to enter); else -1.
+  int refuser_ou_passer(int k, int compte);
   // Redraws the plot.
   void redessiner();
   // Draws the whole screen again (plot, help box, parameter box with its fields), after a

@@ -79,26 +79,15 @@ void fliss() {
                    {"Order", ftoc(static_cast<float>(ordre_exec), 2), "N of times",
                     ftoc(static_cast<float>(pas_exec), 2), "Start", ftoc(e.xi, 2), "End",
                     ftoc(e.xf, 2)});
-        if (num_lis_ >= 9) {
-          beep();
-          entrer(k);
-        } else {
-          if (k == num_lis_) ++num_lis_;
-          entrer(k + 1);
-        }
+        entrer(zone_apres_acceptation(k, num_lis_, k == num_lis_));
         e.redessiner();
         return true;
       }
-      case touche::F5:
-        if (e.test_exec) {
-          e.refuser();
-        } else if (k + 1 < num_lis_) {
-          graf1.desactiv_croix(0);
-          graf1.desactiv_croix(1);
-          e.redessiner();
-          entrer(k + 1);
-        }
+      case touche::F5: {
+        const int suivante = e.refuser_ou_passer(k, num_lis_);
+        if (suivante >= 0) entrer(suivante);
         return true;
+      }
       case touche::S_F9:
         e.quitter();
         if (aide_ecran) aide_ecran("smooth.hlp");
