@@ -42,7 +42,8 @@ normalisation_refus normalisation(float poszero, float posun);
 // to the points from the first at or above debut to the first at or above fin (each with
 // standard deviation 0.01), the coefficients with lista_[i] = 1 held at their values in a;
 // ligne_b receives two rows over those points: the abscissas and the cubic's values. 1, or
-// 0 (ligne_b untouched) when the range holds fewer points than free coefficients.
+// 0 (ligne_b untouched) when the range holds fewer points than free coefficients or the
+// cubic's values are not finite.
 int look_for_1(float debut, float fin, float a[4], const int lista_[4]);
 
 // The start and end of the last "STRAIGHTEN" block of f's history (its first and second

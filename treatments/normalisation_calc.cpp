@@ -86,6 +86,10 @@ int look_for_1(float debut, float fin, float a[4], const int lista_[4]) {
     const float xp = x[idebut + p];
     rows[0][p] = xp;
     rows[1][p] = ((a[3] * xp + a[2]) * xp + a[1]) * xp + a[0];
+    if (!std::isfinite(rows[1][p])) {  // a fit that could not be solved draws nothing
+      free_matriz(rows);
+      return 0;
+    }
   }
   copifichier(ligne_b, calcul);
   ligne_b.data(rows, 2, dimt);
