@@ -100,6 +100,8 @@ int ecran_traitement::reprendre_debut_fin(int rs, int rf) {
   montrer_curseur(0, xi, yi);
   montrer_curseur(1, xf, yf);
   if (xi > xf) echanger_debut_fin();
+  if (champ_debut >= 0) param.asumf(champ_debut, xi);
+  if (champ_fin >= 0) param.asumf(champ_fin, xf);
   return 1;
 }
 
@@ -168,7 +170,13 @@ void ecran_traitement::quitter() {
 
 bool ecran_traitement::touche_commune(int n) {
   if (n == touche::S_F4 && !axes_auto) return false;
-  if (touche_zoom(n, graf1)) return true;
+  if (touche_zoom(n, graf1)) {
+    if (n == touche::S_F1) {  // the manual zoom box covered part of the parameter box
+      +param;
+      param.actual();
+    }
+    return true;
+  }
   switch (n) {
     case touche::F3: choisir_curseur(0, xi, yi, champ_debut); return true;
     case touche::S_F3: choisir_curseur(1, xf, yf, champ_fin); return true;

@@ -125,7 +125,8 @@ class ecran_traitement {
   // F9 of such a screen: the start and the end taken from the decimal results rs and rf
   // once more. 0 when they are equal (nothing happens); -1 with a beep, the fields showing
   // the cursors, when one is not taken by prendre_abscisse; otherwise 1: the cursors stand
-  // at the two values (exchanged with their ordinates when the start is above the end).
+  // at the two values (exchanged with their ordinates when the start is above the end) and
+  // the fields show them with 2 decimals.
   int reprendre_debut_fin(int rs = 0, int rf = 1);
   // Start and end the other way round: exchanged with their ordinates, cursors and fields.
   void echanger_debut_fin();

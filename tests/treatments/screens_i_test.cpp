@@ -184,6 +184,13 @@ TEST_F(screens_i_test, DeglitchingWalksThroughItsSequenceOfGlitches) {
   EXPECT_EQ(blocks("DEGLITCH"), 0);
 }
 
+TEST_F(screens_i_test, AfterTheManualZoomTheParameterBoxIsWholeAgain) {
+  dents();
+  // The deglitching box reaches down to where the manual zoom asks for its range.
+  run("key S-F1\nline 20\nline 40\nscreen zoomed\nkey F10\n", [] { deglitch(); });
+  EXPECT_TRUE(shows("zoomed", {"Start", "End", "10.00", "50.00"}));
+}
+
 TEST_F(screens_i_test, TheEdgeShiftsTheAbscissasOnceAndWritesItsPosition) {
   remplir_colonnes(calcul, {{100, 150, 200}, {1, 2, 4}}, 2);
   EXPECT_EQ(run("screen opened\nkey F8\nline 112\nkey F9\nkey F9\nkey F5\nscreen f5\nkey Space\nkey F10\n",
