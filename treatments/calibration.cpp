@@ -3,6 +3,7 @@
 #include "treatments/calibration.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/workspace.h"
 #include "platform/keyboard.h"
@@ -49,7 +50,8 @@ void marquer(marques& p, boite& contacali, int champ) {
 }
 
 // Removes the point whose number the user types (1 .. count) from p; any other number beeps.
-void oter_point(marques& p, boite& contacali, int champ) {
+// The screen is drawn again by redessiner.
+void oter_point(marques& p, boite& contacali, int champ, const std::function<void()>& redessiner) {
   boite oter(58, 11, 2, 1, 1, 0, 0, 1, 10, 7);
   oter.ligne(0, "Eliminate", FIELD_NONE, 0, 1, 10);
   oter.ligne(1, "Number", FIELD_INT, 2);
@@ -68,7 +70,7 @@ void oter_point(marques& p, boite& contacali, int champ) {
     }
   }
   -oter;
-  +p.graf;
+  redessiner();
 }
 }  // namespace
 
@@ -147,8 +149,8 @@ void fcali(fichier& arg, fichier& ref) {
       case touche::S_F2: graf2.zoom_out(); +graf2; break;
       case touche::F3: marquer(pix, contacali, 0); break;
       case touche::S_F3: marquer(ene, contacali, 1); break;
-      case touche::F4: oter_point(pix, contacali, 0); break;
-      case touche::S_F4: oter_point(ene, contacali, 1); break;
+      case touche::F4: oter_point(pix, contacali, 0, dessiner); break;
+      case touche::S_F4: oter_point(ene, contacali, 1, dessiner); break;
       case touche::F5: zoomm(graf1); break;
       case touche::S_F5: zoomm(graf2); break;
       case touche::F8:
