@@ -9,6 +9,7 @@
 #include "treatments/calibration.h"
 #include "treatments/deglitch.h"
 #include "treatments/edge.h"
+#include "treatments/fit.h"
 #include "treatments/limit.h"
 #include "treatments/normalisation.h"
 #include "treatments/smoothing.h"
@@ -43,8 +44,8 @@ admission admission_choix(int choice, int t, int numphas, int numamp) {
     case 13: return par_etat(t >= 4 ? 5 : -1, "pre_tf");      // Fourier transform
     case 14:                                                  // inverse transform
     case 15: return par_etat(t >= 6 ? 8 : -1, "pre_tfi");     // Fourier filter
-    case 16:                                                  // fit
-      if (t < 9) return seul(a::refuse_type);
+    case 16:  // fit: the chi(k) of an inverse transform (.ti1 to .ti3) or a fitted curve
+      if (!((t >= 9 && t <= 11) || t == 15)) return seul(a::refuse_type);
       return seul(numphas > 0 && numamp > 0 ? a::run : a::refuse_files);
     default: return seul(a::unknown);
   }
@@ -67,6 +68,7 @@ std::function<void()> ecran_de(int choice) {
     case 4: return [] { fliss(); };
     case 8: return [] { fnormalisation(); };
     case 9: return [] { fseuil(); };
+    case 16: return [] { fit(); };
     default: return {};
   }
 }
