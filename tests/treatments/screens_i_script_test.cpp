@@ -122,6 +122,50 @@ TEST(ornik_states, SmoothingNormalisationAndEdgeStatesComeBackForASpectrumPastTh
   EXPECT_NEAR(edge[0], 11649.994, 1e-3);
 }
 
+TEST(ornik_sequences, ZonesAndGlitchesAreRememberedFromOneVisitToTheNext) {
+  const std::string dir = run_dir("zones");
+  fs::copy_file(fixtures + "/gaas/gaas.dat", dir + "gaas.dat");
+  const std::string script =
+      to_file_menu + read_gaas(dir) + file_to_treatment +
+      // two smoothing zones, then a visit that accepts the first again and skips the second
+      "line 4\n"
+      "key F8\nline 7\nline 2\nline 11700\nline 11850\nkey F9\nkey F4\n"
+      "key F8\nline 3\nline 1\nline 11900\nline 12600\nkey F9\nkey F4\n"
+      "screen zone3\nkey F10\n"
+      "line 4\nscreen again\nkey F9\nkey F4\nscreen second\nkey F5\nkey F10\n"
+      // one glitch accepted at the end of the sequence, then the next visit
+      "line 3\nkey F8\nline 1\nline 1\nline 12010\nline 12035\nkey F9\nkey F4\nscreen grown\n"
+      "key F10\nline 3\nscreen back_to_one\nkey F10\n"
+      "line 1\nkey F7\nkey Enter\nline zones\nkey F10\n" +  // saved from the limit screen
+      leave_treatment;
+  const ornik_run r = run_in(dir, script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  // A new zone: order 5, one pass, the cursors at the ends of the data.
+  for (const char* t : {"5", "1", "11649.99", "12715.25"}) EXPECT_TRUE(r.shows("zone3", t)) << t;
+  for (const char* t : {"7", "2", "11700.00", "11850.00"}) EXPECT_TRUE(r.shows("again", t)) << t;
+  for (const char* t : {"3", "1", "11900.00", "12600.00"}) EXPECT_TRUE(r.shows("second", t)) << t;
+  EXPECT_EQ(r.beeps("back_to_one"), 0);
+  EXPECT_TRUE(r.shows("grown", "2"));
+  EXPECT_FALSE(r.shows("back_to_one", "2"));
+  EXPECT_TRUE(r.shows("back_to_one", "12010.00"));
+
+  // Three smoothings and one deglitching in the history, in that order.
+  const std::string history = slurp(r.dir / "zones.inf");
+  std::size_t at = 0;
+  for (const char* block :
+       {"\r\nSMOOTHING\r\nOrder\r\n7.00\r\nN of times\r\n2.00\r\nStart\r\n11700.00\r\nEnd\r\n11850.00\r\n",
+        "\r\nSMOOTHING\r\nOrder\r\n3.00\r\n", "\r\nSMOOTHING\r\nOrder\r\n7.00\r\n",
+        "\r\nDEGLITCH\r\nSTART:\r\n12010.00\r\nEND:\r\n12035.00\r\n"}) {
+    at = history.find(block, at);
+    ASSERT_NE(at, std::string::npos) << block << "\n" << history;
+  }
+  // The state before the last smoothing: its history holds the first two.
+  const std::string state = slurp(r.dir / "temp" / "pre_lis.inf");
+  EXPECT_NE(state.find("Order\r\n3.00"), std::string::npos);
+  EXPECT_EQ(state.find("DEGLITCH"), std::string::npos);
+  EXPECT_EQ(numbers(slurp(r.dir / "temp" / "pre_lis.tmp")).size(), 640u);
+}
+
 TEST(ornik_smoothing, ShiftedF9ShowsTheSmoothingHelpAndTheScreenComesBack) {
   const std::string dir = run_dir("smoothhelp");
   fs::copy_file(fixtures + "/gaas/gaas.dat", dir + "gaas.dat");
