@@ -265,6 +265,14 @@ TEST(ornik_calibration, TheDispersiveMeasurementMarkedOnBothPlotsComesBackInEner
   ASSERT_EQ(spectrum.size(), 2046u);
   EXPECT_NEAR(spectrum[2 * 300], table[2 * 300], 1e-3);
   EXPECT_NEAR(spectrum[2 * 300], true_energy(300), 3.0);
+
+  // The saved table read in a later run as the energy-pixel file does the same.
+  const ornik_run later = run_in(dir, to_file_menu + "line 4\nline 3\nline " + dir +
+                                          "\nline disp\n" + read_pixels +
+                                          "line y\nline 5\nkey F7\nkey Enter\nline later\nkey F10\n"
+                                          "key Esc\n" + quit_ornik());
+  ASSERT_EQ(later.status, 0) << later.err;
+  EXPECT_EQ(numbers(slurp(later.dir / "later.abs")), spectrum);
 }
 
 }  // namespace
