@@ -6,6 +6,9 @@
 #include "platform/sound.h"
 #include "shell/menus.h"
 #include "shell/help.h"
+#include "fourier/filtre.h"
+#include "fourier/tf.h"
+#include "fourier/tfi.h"
 #include "treatments/calibration.h"
 #include "treatments/deglitch.h"
 #include "treatments/edge.h"
@@ -68,6 +71,9 @@ std::function<void()> ecran_de(int choice) {
     case 4: return [] { fliss(); };
     case 8: return [] { fnormalisation(); };
     case 9: return [] { fseuil(); };
+    case 13: return [] { fft(); };
+    case 14: return [] { ffti(); };
+    case 15: return [] { filtre(); };
     case 16: return [] { fit(); };
     default: return {};
   }
