@@ -3,13 +3,14 @@
 #   make test      install what is missing, build, run every test
 #   make bench     build and run the benchmarks
 #   make sanitize  build and test with address and undefined-behaviour sanitizers
+#   make fuzz      build the fuzz targets with clang; make fuzz SECONDS=N also runs each N s
 #   make install PREFIX=/usr/local
 
 BUILD   ?= build
 PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test bench sanitize install clean
+.PHONY: all deps build run test bench sanitize fuzz install clean
 
 all: build
 
@@ -36,8 +37,12 @@ sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
+fuzz:
+	@bash scripts/deps.sh fuzz
+	@bash scripts/fuzz.sh build-fuzz "$(SECONDS)" $(JOBS)
+
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize build-fuzz

@@ -9,6 +9,10 @@ packages=(
   libsdl2-dev zlib1g-dev libpng-dev
   console-setup-linux hershey-fonts-data
 )
+# `make fuzz` alone needs clang with its fuzzer runtime: `deps.sh fuzz`.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
