@@ -154,7 +154,11 @@ std::string absolute_dir(const std::string& path) {
 bool read_file(const std::string& path, std::string& bytes) {
   const std::string real = resolve_path(path);
   struct stat st;
-  if (::stat(real.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (::stat(real.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(real.c_str(), "rb"), std::fclose);
   if (!f) return false;
   std::string whole;
@@ -185,7 +189,10 @@ write_result replace_file(const std::string& path, const std::string& bytes) {
   std::string target = resolve_path(path);
   struct stat st;
   bool existed = ::stat(target.c_str(), &st) == 0;
-  if (existed && S_ISDIR(st.st_mode)) return write_result::not_opened;
+  if (existed && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return write_result::not_opened;
+  }
   std::string dir = parent_of(target);
   std::string name = target.substr(dir.size());
   std::string tmpl = dir + "." + name + ".XXXXXX";
@@ -202,24 +209,30 @@ write_result replace_file(const std::string& path, const std::string& bytes) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = ::fchmod(fd, mode) == 0;
+  int why = 0;  // errno of the first step that failed
+  auto failed = [&why]() {
+    if (why == 0) why = errno;
+    return false;
+  };
+  bool ok = ::fchmod(fd, mode) == 0 || failed();
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (ok && left > 0) {
     ssize_t w = ::write(fd, p, left);
     if (w < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      ok = failed();
       break;
     }
     p += w;
     left -= static_cast<std::size_t>(w);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
+  if (ok && ::fsync(fd) != 0) ok = failed();
+  if (::close(fd) != 0) ok = failed();
+  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = failed();
   if (!ok) {
     ::unlink(tmp.c_str());
+    errno = why;  // the reason the write failed, for the caller's message
     return write_result::failed;
   }
   return write_result::ok;

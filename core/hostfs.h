@@ -76,7 +76,7 @@ enum class write_result {
 // Writes bytes to path: first to a new temporary file in the same directory, flushed to
 // disk, then renamed over path, so that a failed write never destroys what path held. An
 // existing file keeps its permissions; a new one gets 0666 less the umask. A path whose
-// name exists in another letter case replaces that file.
+// name exists in another letter case replaces that file. On a failure errno tells why.
 write_result replace_file(const std::string& path, const std::string& bytes);
 // Copies the bytes of source onto destination through replace_file; not_opened when the
 // source cannot be read.
