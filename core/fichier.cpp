@@ -248,17 +248,36 @@ int fichier::sauver(const std::string& nomrep) {
     if (answer != 'y' && answer != 'Y') return 0;
   }
   std::string text = format_data_text(*this);
-  write_result r = text.empty() ? write_result::failed : replace_file(path, text);
-  if (r == write_result::not_opened) return 0;
-  if (r == write_result::failed || !space_insuf(path)) {
+  auto not_saved = []() {
     ask_message("Not enaugh memory", "Verify your last files saved");
     return 0;
+  };
+  if (index == 12 || index == 13) {  // phase and amplitude files have no history
+    write_result r = text.empty() ? write_result::failed : replace_file(path, text);
+    if (r == write_result::not_opened) return 0;
+    if (r == write_result::failed || !space_insuf(path)) return not_saved();
+    return 1;
   }
-  if (index == 12 || index == 13) return 1;
-  // A spectrum whose history was never started has an empty one: the data file just written
-  // gets its empty ".inf" rather than a result of 0 with the data already on disk.
-  if (!file_exists(inf_path())) return replace_file(dir + nom + ".inf", "") == write_result::ok ? 1 : 0;
-  return copy_file(inf_path(), dir + nom + ".inf") == write_result::ok ? 1 : 0;
+  // The data file and its history change together: both are written whole beside the old
+  // ones before either replaces anything, so a failure leaves the old pair as it was. A
+  // spectrum whose history was never started gets an empty ".inf".
+  std::string history;
+  if (file_exists(inf_path()) && !read_file(inf_path(), history)) return not_saved();
+  if (text.empty()) return not_saved();
+  staged_file data_file, history_file;
+  write_result r = stage_file(path, text, data_file);
+  if (r == write_result::not_opened) return 0;
+  if (r == write_result::failed) return not_saved();
+  if (stage_file(dir + nom + ".inf", history, history_file) != write_result::ok) {
+    discard_staged(data_file);
+    return not_saved();
+  }
+  if (!commit_staged(data_file)) {
+    discard_staged(history_file);
+    return not_saved();
+  }
+  if (!commit_staged(history_file) || !space_insuf(path)) return not_saved();
+  return 1;
 }
 
 int space_insuf(const std::string& nombre) { return file_size(nombre) >= 1 ? 1 : 0; }

@@ -444,7 +444,7 @@ TEST(TavroCommandLine, ParameterFileThatIsADirectory)
 
 TEST(TavroCommandLine, AnInputTooLargeForTheMemoryIsSaidPlainly)
 {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef XAS_ASAN
     GTEST_SKIP() << "the address sanitizer does not run under a memory limit";
 #endif
     // An experimental file without end (number pairs on a pipe), under 150 MB of address space.
