@@ -8,15 +8,7 @@
 //   lignes           splits a text at line feeds (a final line feed ends the last line)
 #pragma once
 
-// XAS_ASAN: defined when the address sanitizer is built in (GCC or clang), which cannot
-// start under a limit of address space (ulimit -v).
-#if defined(__SANITIZE_ADDRESS__)
-#define XAS_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define XAS_ASAN 1
-#endif
-#endif
+#include "../support/sanitizer.h"
 
 #include <gtest/gtest.h>
 

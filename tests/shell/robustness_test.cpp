@@ -2,6 +2,7 @@
 // directory, a file-size limit in the middle of a save or a snapshot, a start directory it
 // cannot work in, a script that is a directory, and an input too large for the memory.
 #include "tests/support/ornik_run.h"
+#include "tests/support/sanitizer.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -14,14 +15,6 @@ using namespace ornik_test;
 
 namespace {
 
-// XAS_ASAN: the address sanitizer is built in; it cannot start under ulimit -v.
-#if defined(__SANITIZE_ADDRESS__)
-#define XAS_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define XAS_ASAN 1
-#endif
-#endif
 
 const std::string sample_exk = slurp(fs::path(FIXTURE_DIR) / "gaas" / "gaas_larch.exk");
 
