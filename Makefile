@@ -5,12 +5,13 @@
 #   make sanitize  build and test with address and undefined-behaviour sanitizers
 #   make fuzz      build the fuzz targets with clang; make fuzz SECONDS=N also runs each N s
 #   make install PREFIX=/usr/local
+#   make package   a Debian package in build/ (apt install ./build/ornik_*.deb)
 
 BUILD   ?= build
 PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test bench sanitize fuzz install clean
+.PHONY: all deps build run test bench sanitize fuzz install package clean
 
 all: build
 
@@ -43,6 +44,9 @@ fuzz:
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz
