@@ -10,6 +10,15 @@
 
 namespace {
 const char* programme_ = "console";  // the program's name in the messages
+int erreur_sortie_ = 0;              // errno of the first flush of standard output that failed
+
+// Flushes standard output, keeping the reason of the first failure.
+void vider_sortie()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 && erreur_sortie_ == 0)
+        erreur_sortie_ = errno;
+}
 } // namespace
 
 void console_programme(const char* nom)
@@ -20,19 +29,17 @@ void console_programme(const char* nom)
 
 int fin_console(int statut)
 {
-    errno = 0;
-    const bool vide = std::fflush(stdout) == 0;
-    const int e = errno;
-    if (vide && !std::ferror(stdout))
+    vider_sortie();
+    if (!std::ferror(stdout))
         return statut;
     std::fprintf(stderr, "%s: cannot write the standard output: %s\n", programme_,
-                 e != 0 ? std::strerror(e) : "write error");
+                 erreur_sortie_ != 0 ? std::strerror(erreur_sortie_) : "write error");
     return 2;
 }
 
 void attendre_touche()
 {
-    std::fflush(stdout);
+    vider_sortie();
     std::fflush(stderr);
     if (!isatty(STDIN_FILENO))
         return;
@@ -59,7 +66,7 @@ void quitter(const char* texte, int statut)
 void quitter(const char* texte, int statut, const std::string& detalle)
 {
     std::fputs(texte, stdout);
-    std::fflush(stdout);
+    vider_sortie();
     std::fprintf(stderr, "%s%s: %s\n", texte[0] != '\0' ? "\n" : "", programme_, detalle.c_str());
     attendre_touche();
     std::exit(fin_console(statut));

@@ -82,7 +82,8 @@ TEST_F(TavroRobustness, StandardOutputThatCannotBeWrittenIsAFailure)
     parametres();
     execution r = sous_shell("exec \"$T\" p.inp > /dev/full");
     EXPECT_EQ(r.statut, 2);
-    EXPECT_NE(r.erreur.find("tavro: cannot write the standard output"), std::string::npos) << r.erreur;
+    EXPECT_NE(r.erreur.find("tavro: cannot write the standard output: No space left on device\n"), std::string::npos)
+        << r.erreur;
 
     // The same run with a standard output that takes it all ends well.
     r = sous_shell("exec \"$T\" p.inp > /dev/null");
