@@ -85,7 +85,6 @@ int set_aside_state(fichier& state, const std::string& name) {
 }
 
 namespace {
-
 // Takes the session lock of the working directory dir: the file dir/ornik.lck, locked for as
 // long as this process runs and holding its process number. The lock goes with the process
 // however it ends, so the lock of a session that is gone is simply taken over. 1 when taken,
@@ -146,4 +145,25 @@ int prendre_repdetrav(std::string& error) {
   }
   error = "every working directory under " + base + " is held by another session";
   return 0;
+}
+
+namespace {
+// Rotation of the amplitude slots once three are filled: 0, 1, 2, 3, 0 ...
+int flag_amp = 0;
+// Rotation of the phase slots.
+int flag_pha = 0;
+
+int next_slot(int& count, int& rotation) {
+  if (count < 3) return count++;
+  int slot = rotation;
+  rotation = (rotation + 1) % 4;
+  return slot;
+}
+}  // namespace
+
+int slot_amplitude() { return next_slot(numamp, flag_amp); }
+int slot_phase() { return next_slot(numphas, flag_pha); }
+void reset_slots() {
+  flag_amp = 0;
+  flag_pha = 0;
 }
