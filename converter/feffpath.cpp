@@ -104,6 +104,19 @@ std::vector<std::string> column_labels(const std::string& line)
 // The columns the tables need, by their labels in the file.
 const char* const needed_labels[6] = {"k", "real[2*phc]", "mag[feff]", "phase[feff]", "red factor", "lambda"};
 
+// True for the line of column labels: "k" and at least one other label the tables need,
+// in any order.
+bool is_column_header(const std::vector<std::string>& labels)
+{
+    bool k = false, other = false;
+    for (const std::string& label : labels) {
+        k = k || label == "k";
+        for (int c = 1; c < 6; ++c)
+            other = other || label == needed_labels[c];
+    }
+    return k && other;
+}
+
 } // namespace
 
 bool read_feff_path(const std::string& name, feff_path& path, std::string& error)
@@ -139,7 +152,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
             atoms_open = true;
             continue;
         }
-        if (!labels.empty() && labels[0] == "k" && labels.size() > 1) {
+        if (is_column_header(labels)) {
             for (int c = 0; c < 6; ++c) {
                 for (std::size_t j = 0; j < labels.size(); ++j)
                     if (labels[j] == needed_labels[c])
