@@ -10,8 +10,14 @@
 #include "platform/picture.h"
 #include "ui/messages.h"
 
+namespace {
+constexpr std::size_t max_spectrum_part = 120;  // characters of the spectrum's name kept
+}  // namespace
+
 std::string picture_base() {
   std::string spectrum = calcul.indexer() >= 0 && !calcul.nom.empty() ? calcul.nom : "ornik";
+  // A long name is cut, so that the picture's file name stays within what a directory holds.
+  if (spectrum.size() > max_spectrum_part) spectrum.resize(max_spectrum_part);
   for (char& c : spectrum) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (!std::isalnum(u) && c != '-' && c != '.' && c != '_') c = '_';

@@ -9,8 +9,9 @@
 #include <string>
 
 // repprincipal + the spectrum's name (calcul's file name without extension, "ornik" when no
-// spectrum is read) + "_" + the label of the screen shown (platform::screen_name); letters,
-// digits, "-", "." and "_" of the spectrum's name kept, any other character made "_".
+// spectrum is read, its first 120 characters when longer) + "_" + the label of the screen
+// shown (platform::screen_name); letters, digits, "-", "." and "_" of the spectrum's name
+// kept, any other character made "_".
 std::string picture_base();
 
 // F12 on any screen: the screen is written as picture_base() + "_N.png" (N the first number

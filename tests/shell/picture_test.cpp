@@ -46,7 +46,8 @@ TEST(ornik_picture, F12OnTheMainMenuWritesTheScreenWithoutItsNotice) {
   EXPECT_EQ(r.beeps("menu"), 1);
 }
 
-TEST(ornik_picture, F12OnATreatmentScreenNamesTheSpectrumAndTheScreen) {
+// The limit screen on a spectrum named `name`, F12 and its notice, then the screen goes on.
+ornik_run f12_on_limit(const std::string& run, const std::string& name) {
   const std::string script =
       "key Enter\nline 1\nline 2\nkey Tab\nkey Enter\nkey Enter\nline exk\nkey Enter\n"  // explorer
       "line 0\nline 3\nline 1\n"                                                          // limit screen
@@ -58,13 +59,24 @@ TEST(ornik_picture, F12OnATreatmentScreenNamesTheSpectrumAndTheScreen) {
       "key F4\n"
       "screen accepted\n"
       "key F10\nline 0\nline 0\nline y\n";
-  const ornik_run r = run_ornik("f12limit", script,
-                                {{"sample.exk", slurp(fs::path(FIXTURE_DIR) / "gaas" / "gaas_larch.exk")}});
+  return run_ornik(run, script, {{name + ".exk", slurp(fs::path(FIXTURE_DIR) / "gaas" / "gaas_larch.exk")}});
+}
+
+TEST(ornik_picture, F12OnATreatmentScreenNamesTheSpectrumAndTheScreen) {
+  const ornik_run r = f12_on_limit("f12limit", "sample");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.shows("notice", "sample_limits_selection_1.png")) << r.screens.at("notice");
   EXPECT_EQ(slurp(r.dir / "sample_limits_selection_1.png"), slurp(r.dir.parent_path() / "snaps" / "before.png"));
   EXPECT_TRUE(r.shows("accepted", "Limits Selection"));
   EXPECT_EQ(r.beeps("accepted"), 0);
+}
+
+TEST(ornik_picture, ALongSpectrumNameIsCutSoThatThePictureCanBeWritten) {
+  const ornik_run r = f12_on_limit("f12long", std::string(240, 'x'));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string name = std::string(120, 'x') + "_limits_selection_1.png";
+  EXPECT_TRUE(r.shows("notice", "Picture of the screen written:")) << r.screens.at("notice");
+  EXPECT_TRUE(fs::exists(r.dir / name));
 }
 
 }  // namespace
