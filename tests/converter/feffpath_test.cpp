@@ -173,6 +173,40 @@ TEST(MeldorPath, TavroFitsTheSameWithMeldorsTables)
             << cle;
 }
 
+// FEFF 8.5's own chi(k) of the same path (S02 = 1, sigma^2 = 0) is
+// N / R^2 * A(k) / k * sin(2kR + phi(k)) with meldor's tables, at the k points of the path
+// file (between them FEFF interpolates in its own way).
+TEST(MeldorPath, Feff85TablesGiveFeffsOwnChi)
+{
+    const std::string dir = fixtures + "/feff85/";
+    dossier_temp dossier;
+    execution r = lancer(meldor, {"--path", dir + "feff0001.dat", "p1"}, dossier.chemin());
+    ASSERT_EQ(r.statut, 0) << r.erreur;
+    EXPECT_NE(r.sortie.find("R_eff (A):   2.4479\n"), std::string::npos) << r.sortie;
+    const auto pha = table(dossier / "p1.pha"), amp = table(dossier / "p1.amp");
+    ASSERT_EQ(pha.size(), 2001u);
+    feff_path path;
+    std::string erreur;
+    ASSERT_TRUE(read_feff_path(dir + "feff0001.dat", path, erreur)) << erreur;
+    EXPECT_EQ(path.k.front(), 0.0); // written "-0.000"
+    int compares = 0;
+    for (const std::string& l : lignes(lire_fichier(dir + "chi.dat"))) {
+        double k = 0, chi = 0;
+        if (l.empty() || l[0] == '#' || std::sscanf(l.c_str(), "%lf %lf", &k, &chi) != 2 || k < 2 || k > 18)
+            continue;
+        bool du_fichier = false;
+        for (double kf : path.k)
+            du_fichier = du_fichier || std::fabs(kf - k) < 1e-6;
+        if (!du_fichier)
+            continue;
+        const std::size_t i = static_cast<std::size_t>(std::lround(k / 0.01));
+        const double modele = 4 / (2.4479 * 2.4479) * amp[i].second / k * std::sin(2 * k * 2.4479 + pha[i].second);
+        EXPECT_NEAR(modele, chi, 1e-4) << k;
+        ++compares;
+    }
+    EXPECT_GT(compares, 20);
+}
+
 TEST(MeldorPath, WhatIsNotAPathFileIsRefused)
 {
     dossier_temp dossier;
