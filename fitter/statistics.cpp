@@ -32,6 +32,11 @@ bool read_fit_range(const std::vector<std::string>& par, fit_range& range)
     double kmin = 0, kmax = 0, kweight = 0;
     if (!real_value(par, p_kmin, kmin) || !real_value(par, p_kmax, kmax) || !real_value(par, p_kweight, kweight))
         return false;
+    if (!(kmin > 0)) {
+        std::fprintf(stderr, "tavro: \"kmin\" is %s; it must be above 0 (the EXAFS formula divides by k)\n",
+                     par[p_kmin].c_str());
+        return false;
+    }
     if (!(kmin < kmax)) {
         std::fprintf(stderr, "tavro: \"kmin\" (%s) must be below \"kmax\" (%s)\n", par[p_kmin].c_str(),
                      par[p_kmax].c_str());

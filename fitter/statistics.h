@@ -32,7 +32,8 @@ struct fit_range {
 
 // Reads "kmin", "kmax" and "kweight" from the parameter values par (parametres.h) into
 // range. False, with a message on standard error, when kmin or kmax is not a finite
-// number, kmin is not below kmax, or kweight is not a whole number from 0 to 10.
+// number, kmin is not above 0 or not below kmax, or kweight is not a whole number from 0
+// to 10.
 bool read_fit_range(const std::vector<std::string>& par, fit_range& range);
 
 // The standard deviation of each point k[0..n-1] for the weighting n: 0.001 / k^n
