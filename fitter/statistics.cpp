@@ -127,22 +127,16 @@ void print_fit_statistics(const fit_statistics& s)
         return;
     }
 
+    // One line per free parameter, named by its key: no line of the results table is
+    // repeated, so that scripts reading that table find it alone.
     std::printf("\nStandard uncertainties (scaled by the reduced chi2):\n");
-    std::printf("     N        d(A)     sigma(A2)    Lambda(A)     E0(eV)\n");
-    for (int sh = 0; sh < s.shells; ++sh) {
-        std::printf("\nShell %d:\n", sh + 1);
-        // Laid out as the results table: the mean free path of shell 1 on every shell.
-        const int indices[5] = {5 * sh, 5 * sh + 1, 5 * sh + 2, 3, 5 * sh + 4};
-        for (int j : indices) {
-            if (!s.free[j])
-                std::printf("%-11s", "fixed");
-            else if (std::isfinite(s.uncertainty[j]))
-                std::printf("%f   ", s.uncertainty[j]);
-            else
-                std::printf("%-11s", "undefined");
-        }
+    for (int j : s.order) {
+        if (std::isfinite(s.uncertainty[j]))
+            std::printf("  %-5s %f +/- %f\n", fit_parameter_names[j], s.value[j], s.uncertainty[j]);
+        else
+            std::printf("  %-5s %f +/- undefined\n", fit_parameter_names[j], s.value[j]);
     }
-    std::printf("\n\nCorrelations above %.1f:\n", strong_correlation);
+    std::printf("\nCorrelations above %.1f:\n", strong_correlation);
     const std::size_t m = s.order.size();
     int shown = 0;
     for (std::size_t j = 0; j < m; ++j) {

@@ -77,6 +77,7 @@ fit_statistics compute_fit_statistics(const float x[], const float y[], const fl
                                       float** covar, float chisq, int iterations, int kweight);
 
 // Prints the statistics block: points, free parameters, k range and weight, reduced
-// chi-square, R-factor, the uncertainty of each free parameter laid out as the results
-// table, and every correlation above 0.8 in magnitude.
+// chi-square, R-factor, each free parameter by its key with its value and uncertainty, and
+// every correlation above 0.8 in magnitude. No line of the results table ("Shell 1:", its
+// column titles, "chi2:") is repeated, so that scripts reading the table keep finding it.
 void print_fit_statistics(const fit_statistics& s);

@@ -75,6 +75,21 @@ std::vector<double> nombres_apres(const std::string& texte, const std::string& t
     return v;
 }
 
+// The uncertainty printed for the parameter of key `cle` ("  d1    2.447275 +/- 0.006526"):
+// NaN when it is "undefined", -1 when the parameter is not listed.
+double incertitude(const std::string& stats, const std::string& cle)
+{
+    std::string debut = "\n  " + cle + std::string(6 - cle.size(), ' ');
+    std::size_t p = stats.find(debut);
+    if (p == std::string::npos)
+        return -1;
+    std::size_t pm = stats.find(" +/- ", p);
+    if (pm == std::string::npos)
+        return -1;
+    std::string u = stats.substr(pm + 5, stats.find('\n', pm) - pm - 5);
+    return u == "undefined" ? NAN : std::strtod(u.c_str(), nullptr);
+}
+
 // The part of tavro's output from the statistics block on.
 std::string statistiques(const execution& r)
 {
@@ -96,16 +111,18 @@ TEST(TavroStatistics, GaAsUncertaintiesAndCorrelationsAgreeWithAnIndependentEsti
               std::string::npos)
         << stats;
 
-    // N, R, sigma^2, lambda (fixed), E0.
-    std::vector<double> u = nombres_apres(stats, "(scaled by the reduced chi2):\n     N        d(A)     sigma(A2)    "
-                                                 "Lambda(A)     E0(eV)\n\nShell 1:\n");
-    ASSERT_EQ(u.size(), 5u) << stats;
+    // N, R, sigma^2, E0; lambda is fixed and not listed.
     const std::vector<double>& attendu = ref["uncertainty"];
     ASSERT_EQ(attendu.size(), 4u);
-    const int colonne[4] = {0, 1, 2, 4};
+    const char* const cles[4] = {"n1", "d1", "s1", "e1"};
     for (int j = 0; j < 4; ++j)
-        EXPECT_NEAR(u[colonne[j]], attendu[j], 0.2 * attendu[j]) << "parameter " << j;
-    EXPECT_TRUE(std::isnan(u[3]));
+        EXPECT_NEAR(incertitude(stats, cles[j]), attendu[j], 0.2 * attendu[j]) << cles[j] << "\n" << stats;
+    EXPECT_EQ(incertitude(stats, "l123"), -1);
+    // The results table stays the only one a script finds: no line of it is repeated.
+    const std::string& s = run.r.sortie;
+    EXPECT_EQ(s.find("Shell 1:"), s.rfind("Shell 1:"));
+    EXPECT_EQ(s.find("     N        d(A)"), s.rfind("     N        d(A)"));
+    EXPECT_EQ(s.find("\nchi2: "), s.rfind("\nchi2: "));
 
     // The two strong correlations, and no other.
     std::vector<double> ns = nombres_apres(stats, "\n  n1    s1   ");
@@ -162,9 +179,7 @@ TEST(TavroStatistics, JsonSummaryHoldsTheInputsAndEverythingPrinted)
     const char* const cles[5] = {"N", "R", "sigma2", "lambda", "E0"};
     for (int c = 0; c < 5; ++c)
         EXPECT_NEAR(res["shells"][0][cles[c]].num, table[c], 1e-6 + 1e-6 * std::fabs(table[c])) << cles[c];
-    std::vector<double> u = nombres_apres(statistiques(run.r), "E0(eV)\n\nShell 1:\n");
-    ASSERT_EQ(u.size(), 5u);
-    EXPECT_NEAR(res["uncertainties"][0]["R"].num, u[1], 1e-6);
+    EXPECT_NEAR(res["uncertainties"][0]["R"].num, incertitude(statistiques(run.r), "d1"), 1e-6);
     EXPECT_EQ(res["uncertainties"][0]["lambda"].kind, json_value::null);
     EXPECT_EQ(res["points"].num, 161);
     EXPECT_EQ(res["free_parameters"].num, 4);
@@ -281,8 +296,8 @@ TEST(TavroStatistics, AsManyPointsAsFreeParametersLeaveTheScatterUndetermined)
     const std::string stats = statistiques(run.r);
     EXPECT_NE(stats.find("Points: 3   Free parameters: 3"), std::string::npos) << stats;
     EXPECT_NE(stats.find("Reduced chi2: not determined"), std::string::npos) << stats;
-    EXPECT_NE(stats.find("\nShell 1:\nundefined  undefined  undefined  fixed      fixed      "), std::string::npos)
-        << stats;
+    EXPECT_TRUE(std::isnan(incertitude(stats, "n1"))) << stats;
+    EXPECT_TRUE(std::isnan(incertitude(stats, "s1"))) << stats;
     ASSERT_TRUE(run.json_lu);
     EXPECT_EQ(run.json["results"]["reduced_chi2"].kind, json_value::null);
     EXPECT_EQ(run.json["results"]["uncertainties"][0]["N"].kind, json_value::null);
