@@ -13,6 +13,27 @@
 
 namespace {
 
+// Where field `count` (from 1) of the line ends: the position after its last character.
+std::size_t end_of_field(const std::string& line, int count)
+{
+    std::size_t i = 0;
+    for (int f = 0; f < count && i < line.size(); ++f) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+    }
+    return i;
+}
+
+// A number read as a whole number, held within the range of int.
+int whole(double v)
+{
+    if (!(v > -2e9))
+        return -2000000000;
+    return v < 2e9 ? static_cast<int>(v) : 2000000000;
+}
+
 // The fields of a line, separated by blanks or tabs.
 std::vector<std::string> fields(const std::string& line)
 {
@@ -66,7 +87,7 @@ bool labelled_values(const std::string& line, std::vector<std::pair<std::string,
         values.push_back(v);
     if (values.empty() || i == f.size())
         return false;
-    std::string rest = line.substr(line.find(f[i]));
+    std::string rest = line.substr(end_of_field(line, static_cast<int>(i)));
     std::vector<std::string> labels;
     for (std::size_t start = 0;;) {
         std::size_t comma = rest.find(',', start);
@@ -138,7 +159,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
             bool nleg = false, deg = false, reff = false;
             for (const auto& [label, value] : labelled) {
                 if (label == "nleg")
-                    nleg = true, path.nleg = static_cast<int>(value);
+                    nleg = true, path.nleg = whole(value);
                 else if (label == "deg")
                     deg = true, path.degeneracy = value;
                 else if (label == "reff")
@@ -173,11 +194,10 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
             double pot = 0, iz = 0;
             if (f.size() >= 6 && number(f[0], atom.x) && number(f[1], atom.y) && number(f[2], atom.z) &&
                 number(f[3], pot) && number(f[4], iz)) {
-                atom.pot = static_cast<int>(pot);
-                atom.iz = static_cast<int>(iz);
+                atom.pot = whole(pot);
+                atom.iz = whole(iz);
                 atom.symbol = f[5];
-                std::size_t after = line.find(f[5], line.find(f[4]) + f[4].size()) + f[5].size();
-                atom.note = trim(line.substr(after));
+                atom.note = trim(line.substr(end_of_field(line, 6)));
                 path.atoms.push_back(atom);
             } else {
                 atoms_open = false;
