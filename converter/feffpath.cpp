@@ -6,6 +6,7 @@
 #include "core/hostfs.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -299,6 +300,14 @@ int meldor_path_main(int argc, char** argv)
 
     std::vector<double> k, phi, amp;
     path_phase_amplitude(path, k, phi, amp);
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        if (!(std::fabs(phi[i]) <= FLT_MAX) || !(std::fabs(amp[i]) <= FLT_MAX)) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "meldor: %s: the phase or amplitude at k = %.2f lies beyond the range of a float\n",
+                         input.c_str(), k[i]);
+            return 2;
+        }
+    }
     done table_phi, table_amp;
     const int n = static_cast<int>(k.size());
     table_phi.define(2, n);

@@ -225,6 +225,9 @@ TEST(MeldorPath, WhatIsNotAPathFileIsRefused)
     recule.replace(recule.find(" 0.400 "), 7, " 0.100 ");
     ecrire_fichier(dossier / "backwards.dat", recule);
     ecrire_fichier(dossier / "short.dat", texte.substr(0, texte.find(" 0.600 ")));
+    std::string enorme = texte;
+    enorme.replace(enorme.find("6.5704E-02"), 10, "6.5704E+99");
+    ecrire_fichier(dossier / "huge.dat", enorme);
     struct cas {
         std::vector<std::string> args;
         std::string erreur;
@@ -237,6 +240,7 @@ TEST(MeldorPath, WhatIsNotAPathFileIsRefused)
         {{"--path", "backwards.dat", "out"}, "backwards.dat, line 16: k is not above"},
         {{"--path", "short.dat", "out"}, "holds 3 k point(s); a path needs at least four"},
         {{"--path", "missing.dat", "out"}, "cannot read missing.dat"},
+        {{"--path", "huge.dat", "out"}, "huge.dat: the phase or amplitude at k = 0.00 lies beyond the range of a float"},
         {{"--path", "."}, "use  meldor --path feffNNNN.dat NAME"},
         {{"--path", feff0001, "out", "extra"}, "use  meldor --path"},
         {{"--path", feff0001, "no_such_dir/out"}, "cannot write no_such_dir/out.pha"},
