@@ -6,6 +6,9 @@
 #include "platform/sound.h"
 #include "shell/menus.h"
 #include "shell/help.h"
+#include "fourier/filtre.h"
+#include "fourier/tf.h"
+#include "fourier/tfi.h"
 #include "treatments/fit.h"
 #include "treatments/limit.h"
 #include "treatments/protocol.h"
@@ -58,6 +61,9 @@ namespace {
 std::function<void()> ecran_de(int choice) {
   switch (choice) {
     case 1: return [] { limit(calcul); };
+    case 13: return [] { fft(); };
+    case 14: return [] { ffti(); };
+    case 15: return [] { filtre(); };
     case 16: return [] { fit(); };
     default: return {};
   }
