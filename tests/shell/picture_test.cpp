@@ -79,4 +79,21 @@ TEST(ornik_picture, ALongSpectrumNameIsCutSoThatThePictureCanBeWritten) {
   EXPECT_TRUE(fs::exists(r.dir / name));
 }
 
+TEST(ornik_picture, F12OnTheFitScreen) {
+  const fs::path gaas = fs::path(FIXTURE_DIR) / "gaas";
+  // An inverse transform g.ti2 and the GaAs phase and amplitude, read from the file menu.
+  const std::string dir = run_dir("f12fit");
+  fs::copy_file(gaas / "gaas_larch.exk", dir + "g.ti2");
+  fs::copy_file(gaas / "gaas_feff.pha", dir + "gaas.pha");
+  fs::copy_file(gaas / "gaas_feff.amp", dir + "gaas.amp");
+  const std::string script = "key Space\nline 2\nline 2\nline 9\nline " + dir + "\nline g\n" +
+                             "line 4\nline 1\nline " + dir + "\nline gaas\nline 4\nline 2\nline " + dir +
+                             "\nline gaas\nkey Esc\nline 3\nline 16\n"
+                             "key F12\nscreen notice\nkey Esc\nkey F10\nline 0\nline 0\nline y\n";
+  const ornik_run r = run_in(dir, script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.shows("notice", "g_fit_1.png")) << r.screens.at("notice");
+  EXPECT_TRUE(fs::exists(r.dir / "g_fit_1.png"));
+}
+
 }  // namespace
