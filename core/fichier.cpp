@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -124,13 +125,20 @@ bool parse_data_line(const char* b, const char* e, long long line_no, const std:
       values.clear();
       return false;
     }
+    if (!std::isfinite(v)) {  // "nan", "inf", or beyond the range of a float
+      error_message = where_from + ", line " + std::to_string(line_no) + ": \"" + shown_token(tok) +
+                      "\" is not a finite number";
+      values.clear();
+      return false;
+    }
     values.push_back(v);
   }
   return true;
 }
 
 // Numbers of a data-file stream, dim per point; see parse_data_text. The stream is read in
-// blocks and cut at its line feeds.
+// blocks and cut into lines: a line ends at LF, CR LF or a CR alone (files written with CR
+// line ends).
 int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
                       std::vector<float>& values, std::string& error_message) {
   values.clear();
@@ -149,11 +157,13 @@ int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
     const bool last = in.gcount() == 0;
     std::size_t from = 0;
     for (;;) {
-      const std::size_t nl = pending.find('\n', from);
-      if (nl == std::string::npos) break;
-      if (!parse_data_line(pending.data() + from, pending.data() + nl, ++line_no, where_from, values, error_message))
+      const std::size_t end = pending.find_first_of("\r\n", from);
+      if (end == std::string::npos) break;
+      // A CR at the end of what is read may be the first half of a CR LF.
+      if (pending[end] == '\r' && end + 1 == pending.size() && !last) break;
+      if (!parse_data_line(pending.data() + from, pending.data() + end, ++line_no, where_from, values, error_message))
         return 0;
-      from = nl + 1;
+      from = end + (pending[end] == '\r' && end + 1 < pending.size() && pending[end + 1] == '\n' ? 2 : 1);
     }
     pending.erase(0, from);
     if (last) break;
@@ -294,17 +304,36 @@ int fichier::sauver(const std::string& nomrep) {
     if (answer != 'y' && answer != 'Y') return 0;
   }
   std::string text = format_data_text(*this);
-  write_result r = text.empty() ? write_result::failed : replace_file(path, text);
-  if (r == write_result::not_opened) return 0;
-  if (r == write_result::failed || !space_insuf(path)) {
+  auto not_saved = []() {
     ask_message("Not enaugh memory", "Verify your last files saved");
     return 0;
+  };
+  if (index == 12 || index == 13) {  // phase and amplitude files have no history
+    write_result r = text.empty() ? write_result::failed : replace_file(path, text);
+    if (r == write_result::not_opened) return 0;
+    if (r == write_result::failed || !space_insuf(path)) return not_saved();
+    return 1;
   }
-  if (index == 12 || index == 13) return 1;
-  // A spectrum whose history was never started has an empty one: the data file just written
-  // gets its empty ".inf" rather than a result of 0 with the data already on disk.
-  if (!file_exists(inf_path())) return replace_file(dir + nom + ".inf", "") == write_result::ok ? 1 : 0;
-  return copy_file(inf_path(), dir + nom + ".inf") == write_result::ok ? 1 : 0;
+  // The data file and its history change together: both are written whole beside the old
+  // ones before either replaces anything, so a failure leaves the old pair as it was. A
+  // spectrum whose history was never started gets an empty ".inf".
+  std::string history;
+  if (file_exists(inf_path()) && !read_file(inf_path(), history)) return not_saved();
+  if (text.empty()) return not_saved();
+  staged_file data_file, history_file;
+  write_result r = stage_file(path, text, data_file);
+  if (r == write_result::not_opened) return 0;
+  if (r == write_result::failed) return not_saved();
+  if (stage_file(dir + nom + ".inf", history, history_file) != write_result::ok) {
+    discard_staged(data_file);
+    return not_saved();
+  }
+  if (!commit_staged(data_file)) {
+    discard_staged(history_file);
+    return not_saved();
+  }
+  if (!commit_staged(history_file) || !space_insuf(path)) return not_saved();
+  return 1;
 }
 
 int space_insuf(const std::string& nombre) { return file_size(nombre) >= 1 ? 1 : 0; }
@@ -398,7 +427,7 @@ int parse_data_text(const std::string& text, int dim, const std::string& where_f
 int read_data_file(const std::string& path, int dim, done& table, std::string& error_message) {
   std::ifstream in(resolve_path(path), std::ios::binary);
   if (!in) {
-    error_message = "Cannot open " + path;
+    error_message = "Cannot open " + path + ": " + std::strerror(errno);
     return 0;
   }
   std::vector<float> values;

@@ -15,6 +15,12 @@
 
 namespace {
 
+// The slot an extracted table goes to: the next of the four while count is below 4
+// (count raised), then the fourth again, count staying at 4. (Read files rotate over the
+// first three; an extraction may fill the fourth.)
+int slot_extraite(int& count) { return count < 4 ? count++ : 3; }
+
+
 // Limits and cursor ordinates of the last acceptance (Start 1, Start 2, End 1, End 2).
 float x_[4] = {0, 0, 0, 0}, y_[4] = {0, 0, 0, 0};
 int test_ = 0;  // an inverse transform was accepted
@@ -66,11 +72,11 @@ void phas_amp(float pas, const float x[4]) {
       return;
   }
   sauv(amp);
-  fichier& a = am[slot_amplitude()];
+  fichier& a = am[slot_extraite(numamp)];
   copifichier(a, amp);
   a.ini_inf();
   sauv(pha);
-  fichier& p = ph[slot_phase()];
+  fichier& p = ph[slot_extraite(numphas)];
   copifichier(p, pha);
   p.ini_inf();
 }

@@ -11,8 +11,14 @@ packages=(
   console-setup-linux hershey-fonts-data
   man-db parallel gnuplot-nox
 )
+# `make fuzz` alone needs clang with its fuzzer runtime: `deps.sh fuzz`.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 # Packages named on the command line instead (scripts/bench_deps.sh names its own).
-[ $# -gt 0 ] && packages=("$@")
+if [ $# -gt 0 ] && [ "$1" != fuzz ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -60,8 +60,7 @@ TEST(NumberReading, EveryTokenOfTheFixturesIsTheCConversionsFloat) {
 
 TEST(NumberReading, EdgeTokensAreTheCConversionsFloat) {
   expect_as_strtof({"+1.5", "-0", "0", ".5", "5.", "1e5", "1E-5", "+.25e+2", "0x1p3", "0X1.8P-1",
-                    "1e39", "-1e39", "1e-39", "1e-46", "1.4e-45", "3.4028235e38", "3.4028236e38",
-                    "inf", "-INF", "infinity", "nan", "-nan", "NAN(123)", "0.1000000000000000055511151231257827",
+                    "1e-39", "1e-46", "1.4e-45", "3.4028235e38", "3.4028236e38", "0.1000000000000000055511151231257827",
                     "1.00000005960464477539062500", "1.000000059604644775390625001",
                     "00012.5000", "123456789012345678901234567890", "9999999", "99999999", "16777216",
                     "1677721.7", "0.0000001", "-0.000000", "-9.999999", "4.", "-.5"},
@@ -82,12 +81,42 @@ TEST(NumberReading, ShortDecimalsOfEveryShapeAreTheCConversionsFloat) {
   expect_as_strtof(tokens, "short decimals");
 }
 
-TEST(NumberReading, TextsThatAreNotNumbersAreStillRefused) {
-  for (const char* t : {".", "-", "-.", "1.2.3", "1e", "--1", "1,5", "0x", "+-2"}) {
+TEST(NumberReading, TextsThatAreNotNumbersOrNotFiniteAreStillRefused) {
+  struct {
+    const char* token;
+    const char* why;
+  } cases[] = {{".", "is not a number"}, {"-", "is not a number"}, {"-.", "is not a number"},
+               {"1.2.3", "is not a number"}, {"1e", "is not a number"}, {"--1", "is not a number"},
+               {"1,5", "is not a number"}, {"+-2", "is not a number"}, {"1e39", "is not a finite number"},
+               {"-1e39", "is not a finite number"}, {"inf", "is not a finite number"},
+               {"-INF", "is not a finite number"}, {"nan", "is not a finite number"},
+               {"NAN(123)", "is not a finite number"}};
+  for (const auto& c : cases) {
     std::vector<float> values;
     std::string err;
-    EXPECT_EQ(parse_data_text(std::string("1 2\n") + t + " 3\n", 2, "f", values, err), 0) << t;
-    EXPECT_EQ(err, std::string("f, line 2: \"") + t + "\" is not a number");
+    EXPECT_EQ(parse_data_text(std::string("1 2\r\n") + c.token + " 3\n", 2, "f", values, err), 0) << c.token;
+    EXPECT_EQ(err, std::string("f, line 2: \"") + c.token + "\" " + c.why);
+  }
+}
+
+TEST(NumberReading, LinesEndAtLfCrLfOrACrAloneWhereverTheBlocksOfTheFileEnd) {
+  // Lines long enough for their ends to fall on every side of the block boundaries.
+  for (const std::string end : {"\n", "\r\n", "\r"}) {
+    std::string text;
+    int lines = 0;
+    while (text.size() < 3 * 65536) {
+      text += std::to_string(lines) + " " + std::string(static_cast<size_t>(lines % 37), ' ') + "0.5" + end;
+      lines++;
+    }
+    text += "x 1" + end;
+    std::vector<float> values;
+    std::string err;
+    EXPECT_EQ(parse_data_text(text, 2, "f", values, err), 0);
+    EXPECT_EQ(err, "f, line " + std::to_string(lines + 1) + ": \"x\" is not a number");
+    text.resize(text.size() - 3 - end.size());
+    ASSERT_EQ(parse_data_text(text, 2, "f", values, err), 1) << err;
+    ASSERT_EQ(values.size(), static_cast<size_t>(2 * lines));
+    EXPECT_EQ(values[2 * (lines - 1)], static_cast<float>(lines - 1));
   }
 }
 

@@ -217,26 +217,27 @@ TEST_F(ecran_test, CursorsChosenOutOfOrderComeBackAndChosenInOrderGiveTheResult)
   EXPECT_EQ(calcul.get_inf("INVERSE TF", 3), "2.70");
 }
 
-TEST_F(ecran_test, ExtractionsGoToTheSlotsAsReadFilesDoAndKeepTheResultShown) {
+TEST_F(ecran_test, ExtractionsFillTheFourSlotsThenReplaceTheFourthAndKeepTheResultShown) {
   tf2_gaas();
   std::string script = "screen entry\n" + limites_coquille + "key F9\n";
   for (int n = 1; n <= 5; ++n) script += extraction(n);
   script += "key F4\nkey F10\n";
   const int beeps = run(ffti, script);
   EXPECT_EQ(beeps, beeps_a("entry"));  // none after the entry
-  // am[0..2] in turn, then the rotation from am[0]: the fourth and fifth go to am[0], am[1].
-  EXPECT_EQ(numamp, 3);
-  EXPECT_EQ(numphas, 3);
+  // Extraction n is made with N = n: am[0..3] take N = 1..4, the fifth (N = 5) replaces
+  // am[3], and the counts stay at 4.
+  EXPECT_EQ(numamp, 4);
+  EXPECT_EQ(numphas, 4);
   float a[4];
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     ASSERT_EQ(am[i].indexer(), 13) << i;
     ASSERT_EQ(ph[i].indexer(), 12) << i;
     ASSERT_EQ(am[i].nnpt(), 700) << i;
     a[i] = am[i].data(1, 233);  // k = 6.99
   }
-  EXPECT_EQ(am[3].nnpt(), 0);
-  EXPECT_NEAR(a[0] * 4, a[2] * 3, 1e-4 * a[0]);  // N = 4 in am[0], N = 3 in am[2]
-  EXPECT_NEAR(a[1] * 5, a[2] * 3, 1e-4 * a[1]);  // N = 5 in am[1]
+  EXPECT_NEAR(a[0] * 1, a[1] * 2, 1e-4 * a[0]);  // N = 1 in am[0], N = 2 in am[1]
+  EXPECT_NEAR(a[0] * 1, a[2] * 3, 1e-4 * a[0]);  // N = 3 in am[2]
+  EXPECT_NEAR(a[0] * 1, a[3] * 5, 1e-4 * a[0]);  // N = 5 replaced N = 4 in am[3]
   // The inverse transform shown before the extractions is what F4 accepted.
   EXPECT_EQ(calcul.indexer(), 10);
 }
