@@ -52,10 +52,13 @@ bool write_png(const std::string& path) {
     rows[i] = static_cast<png_byte>((px[2 * i] & 15) << 4 | (px[2 * i + 1] & 15));
   std::vector<png_bytep> row_ptrs(SCREEN_H);
   for (int y = 0; y < SCREEN_H; ++y) row_ptrs[y] = &rows[y * (SCREEN_W / 2)];
+  errno = 0;
   if (setjmp(png_jmpbuf(png))) {
+    // A failed write says why (a full disk, the file size limit); anything else is EIO.
+    const int why = errno != 0 ? errno : EIO;
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
-    errno = EIO;
+    errno = why;
     return not_written(path);
   }
   png_init_io(png, f);

@@ -60,7 +60,7 @@ TEST(NumberReading, EveryTokenOfTheFixturesIsTheCConversionsFloat) {
 
 TEST(NumberReading, EdgeTokensAreTheCConversionsFloat) {
   expect_as_strtof({"+1.5", "-0", "0", ".5", "5.", "1e5", "1E-5", "+.25e+2", "0x1p3", "0X1.8P-1",
-                    "1e-39", "1e-46", "1.4e-45", "3.4028235e38", "3.4028236e38", "0.1000000000000000055511151231257827",
+                    "1e-39", "1e-46", "1.4e-45", "3.4028235e38", "0.1000000000000000055511151231257827",
                     "1.00000005960464477539062500", "1.000000059604644775390625001",
                     "00012.5000", "123456789012345678901234567890", "9999999", "99999999", "16777216",
                     "1677721.7", "0.0000001", "-0.000000", "-9.999999", "4.", "-.5"},
@@ -88,7 +88,7 @@ TEST(NumberReading, TextsThatAreNotNumbersOrNotFiniteAreStillRefused) {
   } cases[] = {{".", "is not a number"}, {"-", "is not a number"}, {"-.", "is not a number"},
                {"1.2.3", "is not a number"}, {"1e", "is not a number"}, {"--1", "is not a number"},
                {"1,5", "is not a number"}, {"+-2", "is not a number"}, {"1e39", "is not a finite number"},
-               {"-1e39", "is not a finite number"}, {"inf", "is not a finite number"},
+               {"-1e39", "is not a finite number"}, {"3.4028236e38", "is not a finite number"}, {"inf", "is not a finite number"},
                {"-INF", "is not a finite number"}, {"nan", "is not a finite number"},
                {"NAN(123)", "is not a finite number"}};
   for (const auto& c : cases) {
