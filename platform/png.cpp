@@ -5,6 +5,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/backend.h"
 #include "platform/detail.h"
@@ -31,6 +34,23 @@ bool not_written(const std::string& path) {
   errno = why;
   return false;
 }
+
+// Byte i of out[0..n-1] holds pixels 2i (high half) and 2i + 1 of px: rows and frame run
+// on from one line to the next.
+void pack_pixels(const std::uint8_t* px, png_byte* out, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi16(0x000F);
+  auto pairs = [&](const std::uint8_t* p) {  // 8 pairs: (first & 15) << 4 | (second & 15)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, low), 4), _mm_and_si128(_mm_srli_epi16(v, 8), low));
+  };
+  for (; i + 16 <= n; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(pairs(px + 2 * i), pairs(px + 2 * i + 16)));
+#endif
+  for (; i < n; ++i) out[i] = static_cast<png_byte>((px[2 * i] & 15) << 4 | (px[2 * i + 1] & 15));
+}
+
 }  // namespace
 
 bool write_png(const std::string& path) {
@@ -44,12 +64,10 @@ bool write_png(const std::string& path) {
     errno = ENOMEM;
     return not_written(path);
   }
-  // four bits per pixel, two pixels per byte, the left one in the high half
-  std::vector<png_byte> rows(static_cast<std::size_t>(SCREEN_H) * (SCREEN_W / 2));
-  const std::uint8_t* px = frame();
-  // rows and frame run on from one line to the next: byte i holds pixels 2i and 2i + 1
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    rows[i] = static_cast<png_byte>((px[2 * i] & 15) << 4 | (px[2 * i + 1] & 15));
+  // four bits per pixel, two pixels per byte, the left one in the high half; the rows are
+  // kept from one picture to the next (the platform runs on one thread)
+  static std::vector<png_byte> rows(static_cast<std::size_t>(SCREEN_H) * (SCREEN_W / 2));
+  pack_pixels(frame(), rows.data(), rows.size());
   std::vector<png_bytep> row_ptrs(SCREEN_H);
   for (int y = 0; y < SCREEN_H; ++y) row_ptrs[y] = &rows[y * (SCREEN_W / 2)];
   errno = 0;
