@@ -43,7 +43,10 @@ struct plan {
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
-const bool avx_ = __builtin_cpu_supports("avx");
+const bool avx_ = [] {
+  __builtin_cpu_init();  // this runs among the static constructors
+  return __builtin_cpu_supports("avx") != 0;
+}();
 #else
 const bool avx_ = false;
 #endif
