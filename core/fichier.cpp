@@ -157,8 +157,9 @@ int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
     const bool last = in.gcount() == 0;
     std::size_t from = 0;
     for (;;) {
-      const std::size_t end = pending.find_first_of("\r\n", from);
-      if (end == std::string::npos) break;
+      std::size_t end = from;
+      while (end < pending.size() && pending[end] != '\n' && pending[end] != '\r') ++end;
+      if (end == pending.size()) break;
       // A CR at the end of what is read may be the first half of a CR LF.
       if (pending[end] == '\r' && end + 1 == pending.size() && !last) break;
       if (!parse_data_line(pending.data() + from, pending.data() + end, ++line_no, where_from, values, error_message))
