@@ -6,7 +6,10 @@
 #include "core/done.h"
 
 table_grid::table_grid(const float* xx, int n) : xx_(xx), n_(n) {
-  if (xx == nullptr || n < 2 || !std::isfinite(xx[0])) return;
+  if (xx == nullptr || n < 1) return;
+  first_ = xx[0];
+  last_ = xx[n - 1];
+  if (n < 2 || !std::isfinite(xx[0])) return;
   for (int i = 1; i < n; i++)
     if (!std::isfinite(xx[i]) || xx[i] < xx[i - 1]) return;
   if (!(xx[n - 1] > xx[0])) return;

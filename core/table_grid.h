@@ -15,14 +15,19 @@ public:
   // finite, never decreasing values whose last value is above its first. The column must
   // stay as it is while the grid is used.
   table_grid(const float* xx, int n);
-  // True when this grid was built on exactly this column (same storage, same length).
-  bool covers(const float* xx, int n) const { return xx == xx_ && n == n_ && n > 0; }
+  // True when this grid was built on this column: the same storage and length, and the same
+  // first and last values (a table built again in freed storage of the same size would
+  // rarely keep both).
+  bool covers(const float* xx, int n) const {
+    return xx == xx_ && n == n_ && n > 0 && xx[0] == first_ && xx[n - 1] == last_;
+  }
   // bracket_index(xx, n, x) of the column the grid was built on.
   int index(float x) const;
 
 private:
   const float* xx_ = nullptr;
   int n_ = 0;
+  float first_ = 0.0f, last_ = 0.0f;  // xx[0] and xx[n - 1] when built
   bool regular_ = false;  // the constant-time path applies
   double x0_ = 0.0;       // first value
   double inv_h_ = 0.0;    // points per unit of x

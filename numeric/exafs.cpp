@@ -9,19 +9,13 @@
 exafs_model modele_exafs;
 int fixpar[15];
 
-float table_value(const done& t, float k) {
-  const int n = t.nnpt();
-  if (n < 1 || t.dimen() < 2 || !t.holds_values()) return 0.0f;
-  // Same search as locate on column 0 seen from 1: the count of tabulated k below k is the
-  // 0-based index of the first point at or above it.
-  int j = bracket_index(t.col(0), n, k);
-  if (j > n - 1) j = n - 1;
-  return t.col(1)[j];
-}
+float table_value(const done& t, float k) { return table_value(t, table_grid(), k); }
 
 float table_value(const done& t, const table_grid& g, float k) {
   const int n = t.nnpt();
   if (n < 1 || t.dimen() < 2 || !t.holds_values()) return 0.0f;
+  // Same search as locate on column 0 seen from 1: the count of tabulated k below k is the
+  // 0-based index of the first point at or above it.
   int j = g.covers(t.col(0), n) ? g.index(k) : bracket_index(t.col(0), n, k);
   if (j > n - 1) j = n - 1;
   return t.col(1)[j];

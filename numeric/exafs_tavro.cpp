@@ -21,16 +21,6 @@ exafs_model modele_tavro() {
     m.der_amp[s] = &der_amp[s];
   }
   m.fixpar = fixpar;
-  // The positions the fit built stay good for the curve of its result: a grid is used only
-  // on the very table it was built on.
-  if (modele_exafs.form == exafs_form::tavro) {
-    for (int s = 0; s < 3; s++) {
-      m.pha_grid[s] = modele_exafs.pha_grid[s];
-      m.amp_grid[s] = modele_exafs.amp_grid[s];
-      m.der_pha_grid[s] = modele_exafs.der_pha_grid[s];
-      m.der_amp_grid[s] = modele_exafs.der_amp_grid[s];
-    }
-  }
   return m;
 }
 

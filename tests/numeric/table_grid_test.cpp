@@ -103,6 +103,10 @@ TEST(TableGrid, ValueOfATableChangedSinceItsGridIsTheBisections) {
   t = table_of({0.0f, 0.5f, 1.0f, 1.5f, 2.0f});  // new storage: the grid no longer covers it
   EXPECT_FALSE(g.covers(t.col(0), t.nnpt()));
   EXPECT_EQ(table_value(t, g, 1.2f), table_value(t, 1.2f));
+  const table_grid h(t.col(0), t.nnpt());
+  EXPECT_TRUE(h.covers(t.col(0), t.nnpt()));
+  t.ldata(0, 4, 1.5f);  // changed in place at its end: no longer the column it was built on
+  EXPECT_FALSE(h.covers(t.col(0), t.nnpt()));
 }
 
 }  // namespace
