@@ -6,8 +6,10 @@
 #include "platform/sound.h"
 #include "shell/menus.h"
 #include "shell/help.h"
+#include "treatments/background.h"
 #include "treatments/limit.h"
 #include "treatments/protocol.h"
+#include "treatments/straighten.h"
 #include "ui/boite.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
@@ -57,6 +59,10 @@ namespace {
 std::function<void()> ecran_de(int choice) {
   switch (choice) {
     case 1: return [] { limit(calcul); };
+    case 7: return [] { fredres(); };
+    case 10: return [] { flignebas(); };
+    case 11: return [] { flignebas2(); };
+    case 12: return [] { ligne_base_dic(); };
     default: return {};
   }
 }
