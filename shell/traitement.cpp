@@ -8,6 +8,7 @@
 #include "shell/help.h"
 #include "treatments/background.h"
 #include "treatments/limit.h"
+#include "treatments/operation1.h"
 #include "treatments/protocol.h"
 #include "treatments/straighten.h"
 #include "ui/boite.h"
@@ -59,6 +60,7 @@ namespace {
 std::function<void()> ecran_de(int choice) {
   switch (choice) {
     case 1: return [] { limit(calcul); };
+    case 5: return [] { operation1(); };
     case 7: return [] { fredres(); };
     case 10: return [] { flignebas(); };
     case 11: return [] { flignebas2(); };
