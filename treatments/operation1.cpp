@@ -111,6 +111,7 @@ void operation1() {
             winmessage("An offset of y is refused", "for a file of more than two columns");
             return true;
           }
+          graf1.zoom_out();  // the result may lie anywhere: the range takes it in
           e.montrer_resultat();
         } else {
           if (e.xi == e.xf) {
