@@ -64,6 +64,9 @@ TEST(ornik_background, AfterEdgeBackgroundProtocolBlockAndTheWayBackToItsInput) 
       "key F4\nscreen early\n"  // nothing to accept yet
       "key F9\nscreen executed\n"
       "key F9\nscreen again\n"  // a result is shown: nothing
+      // The signal kept for comparison: no absorption to compare above (a beep), the
+      // signal beside itself below; F6 again hides it.
+      "key S-F6\nkey F6\nscreen compared\nkey F6\nscreen uncompared\n"
       "key F5\nkey F9\nsnap b1\n"
       "key F4\nscreen accepted\n"
       "key F9\nkey F3\nkey F8\nscreen locked\n"
@@ -88,7 +91,15 @@ TEST(ornik_background, AfterEdgeBackgroundProtocolBlockAndTheWayBackToItsInput) 
   EXPECT_TRUE(r.shows("executed", "Ligne_b.abs"));
   EXPECT_TRUE(r.shows("executed", "EXAFS Signal"));
   EXPECT_EQ(r.beeps("again"), r.beeps("executed"));
-  EXPECT_EQ(r.beeps("accepted"), r.beeps("again"));
+  auto montres = [&](const std::string& ecran, const std::string& texte) {
+    int n = 0;
+    for (const shown_text& t : r.texts(ecran)) n += t.text == texte;
+    return n;
+  };
+  EXPECT_EQ(r.beeps("compared"), r.beeps("again") + 1);
+  EXPECT_EQ(montres("compared", "step.eex"), 2);
+  EXPECT_EQ(montres("uncompared", "step.eex"), 1);
+  EXPECT_EQ(r.beeps("accepted"), r.beeps("uncompared"));
   // Accepted: one plot with the signal; F9, F3 and F8 only beep.
   EXPECT_FALSE(r.shows("accepted", "EXAFS Back 1"));
   EXPECT_TRUE(r.shows("accepted", "EXAFS Signal"));
@@ -117,6 +128,31 @@ TEST(ornik_background, AfterEdgeBackgroundProtocolBlockAndTheWayBackToItsInput) 
   const std::string history = slurp(r.dir / "temp" / "calcul.inf");
   EXPECT_NE(history.find("EDGE POSITION"), std::string::npos) << history;
   EXPECT_EQ(history.find("BACKGROUND 1"), std::string::npos) << history;
+}
+
+TEST(ornik_background, CursorsPlacedTheWrongWayRoundAreExchangedAtExecution) {
+  // The plot frame runs from pixel 64 to 432 over -50 .. 600 eV: the start near 400 eV, the
+  // end near 20 eV.
+  const std::string script = lire("abs") +
+                             "line 10\nkey F3\nclick left 318 100\nkey S-F3\nclick left 103 100\n"
+                             "screen placed\nkey F9\nscreen executed\nkey F4\nkey F10\n" + quitter;
+  const ornik_run r = run_ornik("bgx", script, {{"step.abs", marche}, {"step.inf", bord}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string history = slurp(r.dir / "temp" / "calcul.inf");
+  const std::size_t b = history.find("BACKGROUND 1\r\nOrder\r\n3.00\r\nStart\r\n");
+  ASSERT_NE(b, std::string::npos) << history;
+  std::istringstream items(history.substr(b));
+  std::string titre, l1, v1, l2, debut, l3, fin;
+  std::getline(items, titre), std::getline(items, l1), std::getline(items, v1);
+  std::getline(items, l2), std::getline(items, debut), std::getline(items, l3), std::getline(items, fin);
+  EXPECT_NEAR(std::stod(debut), 20, 1.5);
+  EXPECT_NEAR(std::stod(fin), 400, 1.5);
+  // The fields followed the exchange: Start above End on the screen (fields in colour 0).
+  std::vector<double> champs;
+  for (const std::string& t : r.texts("executed", 0)) champs.push_back(std::stod(t));
+  ASSERT_EQ(champs.size(), 3u);  // order, start, end
+  EXPECT_NEAR(champs[1], std::stod(debut), 0.011);
+  EXPECT_NEAR(champs[2], std::stod(fin), 0.011);
 }
 
 TEST(ornik_background, WithoutAnEdgeTheScreensAskFirst) {
@@ -173,6 +209,23 @@ TEST(ornik_background, PreAndAfterEdgeBackgroundsNormaliseTheSignalAndRememberBo
   for (const char* v : {"-100.00", "-20.00", "20.00", "400.00"}) EXPECT_TRUE(r.shows("restored", v)) << v;
   // The pre-edge curve bears the edge state's name but keeps no history of its own.
   EXPECT_FALSE(fs::exists(r.dir / "temp" / "pre_edge.inf"));
+}
+
+TEST(ornik_background, F3ChoosesThePreEdgeStartThenItsEndAndACancelEndsTheChoice) {
+  // Frame pixels 64 .. 432 over -50 .. 600 eV.
+  const std::string script = lire("abs") +
+                             "line 11\nkey F3\nclick left 81 100\nclick left 97 100\n"
+                             "key S-F3\nclick left 103 100\nclick right 200 100\nscreen chosen\n"
+                             "key F10\n" + quitter;
+  const ornik_run r = run_ornik("bgm", script, {{"step.abs", marche}, {"step.inf", bord}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<double> champs;
+  for (const std::string& t : r.texts("chosen", 0)) champs.push_back(std::stod(t));
+  ASSERT_EQ(champs.size(), 6u);  // order, start, end of each interval
+  EXPECT_NEAR(champs[1], -20, 1.5);
+  EXPECT_NEAR(champs[2], 8, 1.5);
+  EXPECT_NEAR(champs[4], 19, 1.5);
+  EXPECT_DOUBLE_EQ(champs[5], 600);  // the end choice was cancelled
 }
 
 // y = 2 + 0.001 (x - 12500) on 11500 .. 12500 eV, with a step at 12000.
