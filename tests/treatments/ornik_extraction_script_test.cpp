@@ -278,6 +278,18 @@ TEST(ornik_straighten, FitsTheSlopeOnRealEnergiesWritesItsBlockAndComesBackFromP
   EXPECT_TRUE(r.shows("restored", "10.00"));
 }
 
+TEST(ornik_background, EnergiesNotReferredToTheEdgeAreRefusedAtExecution) {
+  const std::string script = lire("abs") +
+                             "line 10\nline y\nkey Enter\nkey F9\nscreen refused\nkey Enter\n"
+                             "key F4\nscreen after\nkey F10\n" + quitter;
+  const ornik_run r = run_ornik("bgr", script, {{"line.abs", pente}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.shows("refused", "The signal needs points below 15 eV"));
+  EXPECT_TRUE(r.shows("refused", "and an after-edge end above 15 eV"));
+  EXPECT_EQ(r.beeps("after"), r.beeps("refused") + 1);  // nothing to accept
+  EXPECT_FALSE(fs::exists(r.dir / "temp" / "pre_lbas.tmp"));
+}
+
 TEST(ornik_straighten, StraightenedSpectrumAndItsBlock) {
   const std::string script = lire("abs") +
                              "line 7\nkey F8\nline 11500\nline 12000\nkey Esc\nkey F9\nkey F4\n"
