@@ -94,18 +94,21 @@ void ecran_redres(int sections) {
     drapeaux.asumi(k, m.af_[k]);
   }
 
-  // A limit k of the box, the value before an edit.
+  // Limit k as the box holds it (S, E or S1, E1, S2, E2).
   auto limite = [&](int k) { return param.resf(k); };
   e.boucle([&](int n) {
     switch (n) {
       case touche::F3:
       case touche::S_F3: {
+        // One interval: F3 its start, shifted F3 its end. Two sections: F3 the first,
+        // shifted F3 the second, each start then end.
         paire_curseurs& p = paires[n == touche::F3 ? 0 : sections - 1];
-        if (sections == 1)
-          n == touche::F3 ? e.choisir_curseur(0, p.x0, p.y0, 0)
-                          : e.choisir_curseur(1, p.x1, p.y1, 1);
-        else
+        if (sections == 2)
           p.choisir(e);
+        else if (n == touche::F3)
+          e.choisir_curseur(0, p.x0, p.y0, p.champ_debut);
+        else
+          e.choisir_curseur(1, p.x1, p.y1, p.champ_fin);
         return true;
       }
       case touche::F8: {
