@@ -4,8 +4,10 @@
 //
 // Index
 //   ajuster_cubique   the cubic through chosen points of calcul, some coefficients held
+//   ajouter_intervalle   the points of one interval
+//   soustraire_cubique   the cubic subtracted into tampon, drawn into ligne_b
 //   redres            one interval: straightening into tampon and ligne_b (no screen)
-//   redres            two sections: baseline subtraction into tampon and ligne_b
+//   redres            two sections: baseline subtraction (treatments/baseline_calc.cpp)
 //   fredres           the "Straighten" screen on calcul
 //   ligne_base_dic    the "Dic baseline" screen on calcul (treatments/baseline.cpp)
 //   ecran_redres      the screen both are made of (treatments/straighten_screen.cpp)
@@ -22,6 +24,14 @@
 // the points hold fewer distinct abscissas than free coefficients.
 bool ajuster_cubique(const std::vector<int>& indices, float decalage, float a[4],
                      const int lista_[4]);
+
+// The indices of the points of calcul from the first at or above debut to the first at or
+// above fin (either order), appended to indices.
+void ajouter_intervalle(std::vector<int>& indices, float debut, float fin);
+
+// tampon becomes a copy of calcul whose ordinates are y + ajout - P(x - decalage) (further
+// columns kept); ligne_b holds (x, P(x - decalage)) over the points of the indices given.
+void soustraire_cubique(const float a[4], float decalage, float ajout, const std::vector<int>& trace);
 
 // Straightening over [debut, fin]: the cubic P in u = x - x_max (x_max the highest abscissa)
 // fitted to the points from the first at or above debut to the first at or above fin;

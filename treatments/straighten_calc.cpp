@@ -1,5 +1,5 @@
-// straighten_calc.cpp - the cubic fit of the straightening and of the two-section baseline,
-// and the straightening itself.
+// straighten_calc.cpp - the cubic fit shared with the two-section baseline, and the
+// straightening itself.
 #include <algorithm>
 #include <vector>
 
@@ -34,8 +34,6 @@ bool ajuster_cubique(const std::vector<int>& indices, float decalage, float a[4]
   return true;
 }
 
-namespace {
-// The points from the first at or above debut to the first at or above fin (either order).
 void ajouter_intervalle(std::vector<int>& indices, float debut, float fin) {
   const int npt = calcul.nnpt();
   int i_s = std::min(position(debut, calcul, 0), npt - 1);
@@ -44,9 +42,7 @@ void ajouter_intervalle(std::vector<int>& indices, float debut, float fin) {
   for (int i = i_s; i <= i_e; ++i) indices.push_back(i);
 }
 
-// tampon a copy of calcul with ordinates y + ajout - P(x - decalage); ligne_b (x, P) over
-// the points given.
-void soustraire(const float a[4], float decalage, float ajout, const std::vector<int>& trace) {
+void soustraire_cubique(const float a[4], float decalage, float ajout, const std::vector<int>& trace) {
   copifichier(tampon, calcul);
   for (int i = 0; i < calcul.nnpt(); ++i)
     tampon.ldata(1, i, calcul.data(1, i) + ajout - horner(a, 4, calcul.data(0, i) - decalage));
@@ -58,7 +54,6 @@ void soustraire(const float a[4], float decalage, float ajout, const std::vector
   }
   remplacer_points(ligne_b, {x, p});
 }
-}  // namespace
 
 int redres(float debut, float fin, float yfix, float a[4], const int lista_[4]) {
   if (calcul.nnpt() <= 0 || calcul.dimen() < 2) return 0;
@@ -66,18 +61,6 @@ int redres(float debut, float fin, float yfix, float a[4], const int lista_[4]) 
   ajouter_intervalle(indices, debut, fin);
   const float x_max = calcul.maxi(0);
   if (!ajuster_cubique(indices, x_max, a, lista_)) return 0;
-  soustraire(a, x_max, yfix, indices);
-  return 1;
-}
-
-int redres(float debut1, float fin1, float debut2, float fin2, float a[4], const int lista_[4]) {
-  if (calcul.nnpt() <= 0 || calcul.dimen() < 2) return 0;
-  std::vector<int> indices;
-  ajouter_intervalle(indices, debut1, fin1);
-  ajouter_intervalle(indices, debut2, fin2);
-  if (!ajuster_cubique(indices, 0.0f, a, lista_)) return 0;
-  std::vector<int> tous(calcul.nnpt());
-  for (int i = 0; i < calcul.nnpt(); ++i) tous[i] = i;
-  soustraire(a, 0.0f, 0.0f, tous);
+  soustraire_cubique(a, x_max, yfix, indices);
   return 1;
 }
