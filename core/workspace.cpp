@@ -77,3 +77,24 @@ int set_aside_state(fichier& state, const std::string& name) {
   state.liberedat();
   return r;
 }
+
+namespace {
+// Rotation of the amplitude slots once three are filled: 0, 1, 2, 3, 0 ...
+int flag_amp = 0;
+// Rotation of the phase slots.
+int flag_pha = 0;
+
+int next_slot(int& count, int& rotation) {
+  if (count < 3) return count++;
+  int slot = rotation;
+  rotation = (rotation + 1) % 4;
+  return slot;
+}
+}  // namespace
+
+int slot_amplitude() { return next_slot(numamp, flag_amp); }
+int slot_phase() { return next_slot(numphas, flag_pha); }
+void reset_slots() {
+  flag_amp = 0;
+  flag_pha = 0;
+}

@@ -13,6 +13,7 @@
 //   name_workspace        gives the workspace objects their names
 //   workspace_startup     the start-up steps of the run
 //   set_aside_state       keeps calcul as the state of an operation before it is replaced
+//   slot_amplitude, slot_phase, reset_slots   the am / ph slot the next file goes to
 #pragma once
 
 #include <string>
@@ -104,3 +105,12 @@ void workspace_startup(const std::string& start_dir = "");
 // values and history to repdetrav under name (name.tmp, name.inf), releases state's values.
 // Returns the result of sauve_tmp.
 int set_aside_state(fichier& state, const std::string& name);
+
+// The amplitude slot (0..3) the next amplitude file goes to, read or extracted: am[0..2] in
+// turn while numamp counts up to 3, then the rotation 0, 1, 2, 3, 0 ... Updates numamp and
+// the rotation.
+int slot_amplitude();
+// The same for the phase files, ph and numphas.
+int slot_phase();
+// Both rotations back to 0 (a new run).
+void reset_slots();

@@ -7,6 +7,9 @@
 #include "shell/menus.h"
 #include "shell/help.h"
 #include "treatments/background.h"
+#include "fourier/filtre.h"
+#include "fourier/tf.h"
+#include "fourier/tfi.h"
 #include "treatments/fit.h"
 #include "treatments/limit.h"
 #include "treatments/operation1.h"
@@ -66,6 +69,9 @@ std::function<void()> ecran_de(int choice) {
     case 10: return [] { flignebas(); };
     case 11: return [] { flignebas2(); };
     case 12: return [] { ligne_base_dic(); };
+    case 13: return [] { fft(); };
+    case 14: return [] { ffti(); };
+    case 15: return [] { filtre(); };
     case 16: return [] { fit(); };
     default: return {};
   }
