@@ -3,7 +3,9 @@
 
 #include "core/fichier.h"
 #include "fitter/console.h"
+#include "fitter/json.h"
 #include "fitter/parametres.h"
+#include "fitter/statistics.h"
 #include "numeric/exafs_tavro.h"
 #include "numeric/mrq.h"
 
@@ -13,12 +15,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 float aa_fit[15];
 int max_iter = 200;
+int kweight = 0;
 done file_to_fit;
 
 namespace {
+
+// The parameter file of the run, as named on the command line (for the JSON summary).
+std::string par_file;
 
 // Integer value of a parameter text as the C conversion reads it (leading blanks skipped,
 // stops at the first character that does not belong to the number, 0 without a number),
@@ -74,27 +81,57 @@ void imprimir_resultados(const float* aw, float chisq, int iteraciones)
     std::printf("Num iterations: %d\n\n", iteraciones);
 }
 
+// False, with a message, when the chi-square of the fit is not a finite number: the data
+// or the parameters overflow the model, and no iteration can mend that.
+bool chi2_fini(float chi2, int iteraciones)
+{
+    if (std::isfinite(chi2))
+        return true;
+    std::fflush(stdout);
+    std::fprintf(stderr, "\ntavro: the chi-square is %f after %d iteration(s): the data or the starting values "
+                         "overflow the model; no fit\n",
+                 chi2, iteraciones);
+    return false;
+}
+
+// Says on standard error which numeric values of the parameter file are not numbers (they
+// count as 0, as the C conversions read them).
+void signaler_non_numeros(const std::vector<std::string>& par)
+{
+    for (int k = p_pi1; k <= p_max_iter; ++k) {
+        if (k == p_amplitude1 || k == p_phase2 || k == p_amplitude2 || k == p_phase3 || k == p_amplitude3 ||
+            k == p_out_file)
+            continue;
+        const char* texte = par[k].c_str();
+        char* fin = nullptr;
+        std::strtod(texte, &fin);
+        if (fin == texte)
+            std::fprintf(stderr, "tavro: \"%s\" is \"%s\", not a number; it counts as 0\n",
+                         nom_parametros_tavro[k], texte);
+    }
+}
+
 } // namespace
 
 int lec(const std::string& nomfic, done& data)
 {
     std::string motivo;
-    if (!read_data_file(nomfic, 2, data, motivo)) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "tavro: %s\n", motivo.empty() ? nomfic.c_str() : motivo.c_str());
-        quitter("Could not read file", 2);
-    }
-    if (data.nnpt() < 2) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "tavro: %s holds fewer than two points\n", nomfic.c_str());
-        quitter("Could not read file", 2);
-    }
-    for (int j = 0; j < data.nnpt(); ++j) {
-        if (!std::isfinite(data.data(0, j)) || !std::isfinite(data.data(1, j))) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "tavro: %s, point %d: a value that is not a finite number\n",
-                         nomfic.c_str(), j + 1);
-            quitter("Could not read file", 2);
+    if (!read_data_file(nomfic, 2, data, motivo))
+        quitter("Could not read file", 2, motivo.empty() ? nomfic : motivo);
+    if (data.nnpt() < 2)
+        quitter("Could not read file", 2, nomfic + " holds fewer than two points");
+    for (int j = 0; j < data.nnpt(); ++j)
+        if (!std::isfinite(data.data(0, j)) || !std::isfinite(data.data(1, j)))
+            quitter("Could not read file", 2,
+                    nomfic + ", point " + std::to_string(j + 1) + ": a value that is not a finite number");
+    // The range arithmetic and the model's look-ups take k in increasing order (two equal
+    // neighbours are allowed); a table out of order would give a wrong fit without a word.
+    for (int j = 1; j < data.nnpt(); ++j) {
+        if (data.data(0, j) < data.data(0, j - 1)) {
+            char texto[160];
+            std::snprintf(texto, sizeof texto, ", point %d: k = %g comes after k = %g; the k column must increase",
+                          j + 1, data.data(0, j), data.data(0, j - 1));
+            quitter("Could not read file", 2, nomfic + texto);
         }
     }
     return data.nnpt();
@@ -114,7 +151,7 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
     const int ndata = file_to_fit.nnpt();
     const float* x = file_to_fit.col(0) - 1;
     const float* y = file_to_fit.col(1) - 1;
-    std::vector<float> desviacion(static_cast<std::size_t>(ndata), 0.001f);
+    std::vector<float> desviacion = fit_weights(x + 1, ndata, kweight);
     const float* sig = desviacion.data() - 1;
 
     const int ma = 5 * nshell;
@@ -147,9 +184,10 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
         nr_exit_if_singular(
             mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
         iteraciones = 1;
+        bool fini = std::isfinite(chi2);  // an infinite chi-square never stalls
         long long estancadas = 0;
         const long long limite_estancadas = static_cast<long long>(mfit) * stop_value;
-        while (static_cast<long long>(iteraciones) < static_cast<long long>(max_iter) - 1 &&
+        while (fini && static_cast<long long>(iteraciones) < static_cast<long long>(max_iter) - 1 &&
                estancadas < limite_estancadas) {
             std::printf("Computing : Iteration...%d\r", iteraciones);
             std::fflush(stdout);
@@ -157,6 +195,7 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
             nr_exit_if_singular(
                 mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
             ++iteraciones;
+            fini = std::isfinite(chi2);
             if (std::fabs(chi2 - anterior) < 0.05f)
                 ++estancadas;
             else
@@ -166,10 +205,17 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
         nr_exit_if_singular(
             mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
     }
+    if (!chi2_fini(chi2, iteraciones)) {
+        free_matrix(alpha, 1, ma, 1, ma);
+        free_matrix(covar, 1, ma, 1, ma);
+        return 0;
+    }
+    last_fit = compute_fit_statistics(x, y, sig, ndata, aw, ma, lista, mfit, covar, chi2, iteraciones, kweight);
 
     for (int j = 0; j < 15; ++j)
         aa_fit[j] = aw[j + 1];
     imprimir_resultados(aw, chi2, iteraciones);
+    print_fit_statistics(last_fit);
 
     free_matrix(alpha, 1, ma, 1, ma);
     free_matrix(covar, 1, ma, 1, ma);
@@ -189,6 +235,7 @@ int bigfit(const std::vector<std::string>& par)
     const std::string nom_amp[3] = {nom(par[p_amplitude1]), nom(par[p_amplitude2]),
                                     nom(par[p_amplitude3])};
 
+    signaler_non_numeros(par);
     nshell = entier(par[p_shells]);
     if (nshell < 1 || nshell > 3) {
         std::fprintf(stderr, "tavro: \"shells\" is %s; it must be 1, 2 or 3\n", par[p_shells].c_str());
@@ -211,7 +258,11 @@ int bigfit(const std::vector<std::string>& par)
         }
     }
 
-    float kmin = 3.0f, kmax = 11.0f;
+    fit_range rango;
+    if (!read_fit_range(par, rango))
+        return 2;
+    float kmin = rango.kmin, kmax = rango.kmax;
+    kweight = rango.kweight;
     max_iter = entier(par[p_max_iter]);
     const int stop_value = entier(par[p_stop_fit]);
 
@@ -242,8 +293,11 @@ int bigfit(const std::vector<std::string>& par)
         kmin = comun.mini(0);
     if (comun.maxi(0) < kmax)
         kmax = comun.maxi(0);
-    if (kmin > kmax)
+    if (kmin > kmax) {
+        std::fprintf(stderr, "tavro: the fitted k range %g to %g lies outside the k range %g to %g that the data share\n",
+                     rango.kmin, rango.kmax, comun.mini(0), comun.maxi(0));
         sin_solapamiento();
+    }
     comun = comun.cut(kmin, kmax);
     if (comun.nnpt() == 0)
         sin_solapamiento();
@@ -263,12 +317,20 @@ int bigfit(const std::vector<std::string>& par)
     done ajuste;
     ajuste.gen_func(comun.col(0), comun.nnpt(), [](float k) { return func_EXAFS(k); });
     int statut = 0;
-    if (save(ajuste, nom_out)) {
+    const bool guardado = save(ajuste, nom_out);
+    if (guardado) {
         std::printf("\nFit file saved\n\n");
     } else {
+        const int e = errno;
         std::fflush(stdout);
-        std::fprintf(stderr, "tavro: cannot write %s\n", nom_out.c_str());
+        std::fprintf(stderr, "tavro: cannot write %s: %s\n", nom_out.c_str(), std::strerror(e));
         statut = 2;
+    }
+    if (!json_output.empty()) {
+        const std::vector<std::string> nombres = {nom_exp, nom_out, nom_pha[0], nom_pha[1], nom_pha[2],
+                                                  nom_amp[0], nom_amp[1], nom_amp[2]};
+        if (!write_fit_json(fit_json(par_file, par, nombres, last_fit, guardado)))
+            statut = 2;
     }
     std::fputs("Thank you for using TAVRO", stdout);
     attendre_touche();
@@ -277,6 +339,10 @@ int bigfit(const std::vector<std::string>& par)
 
 int tavro_main(int argc, char** argv)
 {
+    if (!take_json_option(argc, argv, json_output)) {
+        std::fputs("tavro: --json must be followed by the name of the file to write\n", stderr);
+        return 2;
+    }
     std::string nom_par = "param.inp";
     if (argc < 2) {
         std::printf("\nUse: TAVRO parameter_file.inp\n\nExample:  TAVRO c:\\tmp\\znpar.inp\n\n");
@@ -286,5 +352,6 @@ int tavro_main(int argc, char** argv)
     }
     std::vector<std::string> par;
     fill_par(par, num_par_tavro, nom_par);
+    par_file = nom_par;
     return bigfit(par);
 }

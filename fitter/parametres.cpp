@@ -4,6 +4,8 @@
 #include "fitter/console.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 const char* const nom_parametros_tavro[num_par_tavro] = {
     "directory", "in_file",
@@ -19,6 +21,7 @@ const char* const nom_parametros_tavro[num_par_tavro] = {
     "fn2", "fd2", "fs2", "fe2",
     "fn3", "fd3", "fs3", "fe3",
     "stop_fit", "max_iter",
+    "kmin", "kmax", "kweight",
 };
 
 const char* const val_par_tavro[num_par_tavro] = {
@@ -35,6 +38,7 @@ const char* const val_par_tavro[num_par_tavro] = {
     "1", "1", "1", "1",
     "1", "1", "1", "1",
     "2", "200",
+    "3", "11", "0",
 };
 
 namespace {
@@ -61,7 +65,7 @@ int lectura_fic_parametros(const std::string& nom_fic, int numparam,
 {
     std::vector<std::string> lignes;
     if (!read_lines(nom_fic, lignes))
-        quitter("Could not read file", 2);
+        quitter("Could not read file", 2, "cannot read the parameter file " + nom_fic + ": " + std::strerror(errno));
 
     param.assign(static_cast<std::size_t>(numparam), std::string());
     for (int k = 0; k < numparam; ++k)

@@ -39,7 +39,9 @@ const char* const usage_ =
     "  --script FILE    take every key and mouse action from FILE, without a window\n"
     "  --snapshots DIR  where the script's snap and screen lines write (default .)\n"
     "  --scale N        show the 640 x 480 screen N times larger (default: as large as fits)\n"
-    "  --laptop         the main keyboard's full stop types the keypad's decimal point";
+    "  --laptop         the main keyboard's full stop types the keypad's decimal point\n"
+    "F12 on any screen writes a picture of it (PNG) into the start directory,\n"
+    "named after the spectrum and the screen with a number: gaas_limits_selection_1.png";
 
 // The in-process run stops by throwing this out of the program's code.
 struct run_stopped {
@@ -113,10 +115,13 @@ void start(const options& opts) {
     std::ifstream in(opts.script, std::ios::binary);
     if (!in) end_program(2, "ornik: cannot read the script " + opts.script + ": " + std::strerror(errno));
     std::error_code ec;
+    if (std::filesystem::is_directory(opts.script, ec))
+      end_program(2, "ornik: cannot read the script " + opts.script + ": " + std::strerror(EISDIR));
     if (std::filesystem::file_size(opts.script, ec) > max_script_bytes_ && !ec)
       end_program(2, "ornik: the script " + opts.script + " is too large (more than 64 MB)");
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) end_program(2, "ornik: cannot read the script " + opts.script + ": " + std::strerror(errno));
     std::vector<script_action> actions;
     std::string error;
     if (!parse_script(text.str(), opts.script, actions, error)) end_program(2, "ornik: " + error);

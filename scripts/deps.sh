@@ -10,6 +10,10 @@ packages=(
   console-setup-linux hershey-fonts-data
   man-db parallel gnuplot-nox
 )
+# `make fuzz` alone needs clang with its fuzzer runtime: `deps.sh fuzz`.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

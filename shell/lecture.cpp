@@ -10,10 +10,11 @@
 
 #include "core/hostfs.h"
 #include "core/workspace.h"
+#include "treatments/calibration.h"
 #include "ui/boite.h"
 
 done data;
-conversion_energie_fn conversion_energie = nullptr;
+conversion_energie_fn conversion_energie = calibrapix;
 
 namespace {
 

@@ -122,8 +122,8 @@ list_shape list_layout(const std::vector<std::string>& lines, int box_lines = 20
                        int width = 35);
 
 // Converts calcul from pixels into energy with the energy-pixel file energie; 1 when done.
-// Installed by the energy calibration; while it is not installed the reading keeps the
-// spectrum in pixels and says so.
+// The energy calibration's calibrapix (a pixel outside the table is refused with a
+// message); while none is installed the reading keeps the spectrum in pixels and says so.
 using conversion_energie_fn = int (*)();
 extern conversion_energie_fn conversion_energie;
 

@@ -9,9 +9,11 @@
 #include "core/workspace.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/picture.h"
 #include "shell/explorer.h"
 #include "shell/help.h"
 #include "shell/lecture.h"
+#include "shell/picture.h"
 #include "shell/settings.h"
 #include "shell/traitement.h"
 #include "ui/boite.h"
@@ -65,6 +67,7 @@ const std::string stars57(57, '*');
 int answer_menu(boite& m_boite, int help_flag, const std::string& help_name,
                 const std::vector<boite*>& companions) {
   for (;;) {
+    platform::name_screen(menu_screen_name(help_name));
     for (boite* c : companions) +*c;
     +m_boite;
     const int confirmed = m_boite.lireboite();
@@ -227,6 +230,11 @@ void presentation_EXAFS() {
   outtextxy(220, 250, "EXAFS and XANES of scanned and");
   outtextxy(220, 275, "energy-dispersive spectra");
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  if (session_travail > 1) {  // another ornik works in this start directory
+    setcolor(WHITE);
+    outtextxy(100, 340, "Another ORNIK session works in this directory:");
+    outtextxy(100, 355, "this one keeps its work in temp/" + std::to_string(session_travail) + "/");
+  }
   bioskey(0);  // any key, taken whole (see show_message)
   setfillstyle(SOLID_FILL, BLACK);
   bar(70, 70, 600, 400);

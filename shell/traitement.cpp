@@ -10,9 +10,14 @@
 #include "fourier/tf.h"
 #include "fourier/tfi.h"
 #include "treatments/background.h"
+#include "treatments/calibration.h"
+#include "treatments/deglitch.h"
+#include "treatments/edge.h"
 #include "treatments/fit.h"
 #include "treatments/limit.h"
+#include "treatments/normalisation.h"
 #include "treatments/operation1.h"
+#include "treatments/smoothing.h"
 #include "treatments/protocol.h"
 #include "treatments/straighten.h"
 #include "ui/boite.h"
@@ -64,8 +69,13 @@ namespace {
 std::function<void()> ecran_de(int choice) {
   switch (choice) {
     case 1: return [] { limit(calcul); };
+    case 2: return [] { fcali(calcul, calibre); };
+    case 3: return [] { deglitch(); };
+    case 4: return [] { fliss(); };
     case 5: return [] { operation1(); };
     case 7: return [] { fredres(); };
+    case 8: return [] { fnormalisation(); };
+    case 9: return [] { fseuil(); };
     case 10: return [] { flignebas(); };
     case 11: return [] { flignebas2(); };
     case 12: return [] { ligne_base_dic(); };
@@ -89,6 +99,7 @@ void lancer(int choice) {
 }  // namespace
 
 void traitement() {
+  aide_ecran = [](const std::string& nom) { onlhelp(help_file(nom)); };
   for (;;) {
     const int choice = mtraiter();
     const admission adm = admission_choix(choice, calcul.indexer(), numphas, numamp);

@@ -1,6 +1,7 @@
 // background.cpp - the "EXAFS Back 1" screen: the EXAFS signal as the absorption minus an
 // after-edge polynomial.
 #include "core/workspace.h"
+#include "platform/picture.h"
 #include "platform/sound.h"
 #include "treatments/background.h"
 #include "treatments/protocol.h"
@@ -47,6 +48,7 @@ void flignebas() {
   e.champ_debut = champ_debut;
   e.champ_fin = champ_fin;
   e.ouvrir("");
+  platform::name_screen("EXAFS Back 1");  // the plot has no upper caption
   param.asumi(champ_ordre, ordre_ != 0 ? ordre_ : 3);
   e.placer_curseurs(test_, xi_, xf_);
 

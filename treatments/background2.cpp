@@ -1,6 +1,7 @@
 // background2.cpp - the "EXAFS Back 2" screen: the EXAFS signal normalised by the edge step
 // between a pre-edge and an after-edge polynomial.
 #include "core/workspace.h"
+#include "platform/picture.h"
 #include "platform/sound.h"
 #include "treatments/background.h"
 #include "treatments/paire.h"
@@ -75,6 +76,7 @@ void flignebas2() {
   ecran_traitement e(p.haut, menut, param);
   paire_curseurs avant{0, 1, 2}, apres{2, 4, 5};
   e.ouvrir("");
+  platform::name_screen("EXAFS Back 2");  // the plot has no upper caption
   param.asumi(champ_ordre_avant, ordre_1 != 0 ? ordre_1 : 1);
   param.asumi(champ_ordre_apres, ordre_2 != 0 ? ordre_2 : 3);
   avant.placer(e, test_1, xi_1, xf_1);

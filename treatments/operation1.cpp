@@ -1,6 +1,7 @@
 // operation1.cpp - the "Operations" screen: linear transformation or integration of the
 // current spectrum, switched with shifted F7.
 #include "core/workspace.h"
+#include "platform/picture.h"
 #include "platform/sound.h"
 #include "treatments/operation1.h"
 #include "treatments/protocol.h"
@@ -65,6 +66,7 @@ void operation1() {
   trans.resfloat = {_x_mul, _x_ad, _y_mul, _y_ad};
   graf1.ad_f(calcul, 0, 14);
   graf1.text_up("Operations", 15);
+  platform::name_screen("Operations");
   +graf1;
   +menut;
   +resultat;

@@ -81,7 +81,7 @@ TEST(ornik_treatment_menu, AdmitsRefusesOrTellsByTheTypeOfTheCurrentSpectrum) {
   const std::string script = open_explorer_on_exk + "key Enter\n" + to_treatment_menu +
                              "line 7\nscreen straighten\nkey Enter\n"
                              "line 16\nscreen fit\nkey Enter\n"
-                             "line 4\nscreen smoothing\nkey Enter\n"
+                             "line 4\nscreen smoothing\nkey F10\n"
                              "line 21\nscreen unknown\nkey Enter\n" + leave;
   const ornik_run r = run_ornik("menu", script, {{"sample.exk", sample_exk}});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -90,8 +90,8 @@ TEST(ornik_treatment_menu, AdmitsRefusesOrTellsByTheTypeOfTheCurrentSpectrum) {
   EXPECT_TRUE(r.shows("straighten", " for this operation"));
   EXPECT_TRUE(r.shows("fit", "This operation is not allowed"));
   EXPECT_TRUE(r.shows("fit", "for your treatment file"));
-  // Smoothing takes an .exk: its screen is not in this version yet.
-  EXPECT_TRUE(r.shows("smoothing", "This treatment screen"));
+  // Smoothing takes an .exk directly.
+  EXPECT_TRUE(r.shows("smoothing", "Smoothing"));
   EXPECT_TRUE(r.shows("unknown", "Option unknown"));
 }
 
