@@ -305,6 +305,25 @@ TEST(ornik_straighten, StraightenedSpectrumAndItsBlock) {
       << inf;
 }
 
+TEST(ornik_straighten, TheNormalisationDrawsItsGuideAfterAStraightening) {
+  // Before any straightening the normalisation has no guide; after two, it draws one (over
+  // the interval of the last "STRAIGHTEN" block).
+  const std::string script = lire("abs") +
+                             "line 8\nscreen before\nkey F10\n"
+                             "line 7\nkey F8\nline 11500\nline 11700\nkey Esc\nkey F9\nkey F4\n"
+                             "key F8\nline 11500\nline 12000\nkey Esc\nkey F9\nkey F4\nkey F10\n"
+                             "line 8\nsnap guide\nscreen guide\nkey F10\n" + quitter;
+  const ornik_run r = run_ornik("guide", script, {{"line.abs", pente}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.shows("before", 15, "Normalisation"));
+  EXPECT_FALSE(r.shows("before", 9, "line.abs"));
+  EXPECT_TRUE(r.shows("guide", 15, "Normalisation"));
+  EXPECT_TRUE(r.shows("guide", 9, "line.abs"));  // the guide cubic, in light blue
+  const std::string history = slurp(r.dir / "temp" / "calcul.inf");
+  EXPECT_NE(history.find("END:\r\n11700.00\r\n"), std::string::npos) << history;
+  EXPECT_NE(history.rfind("END:\r\n12000.00\r\n"), std::string::npos) << history;
+}
+
 TEST(ornik_baseline, TwoSectionsFitTheLineUnderABumpAndWriteBothSections) {
   const std::string bosse = spectre(11500, 12500, [](double x) {
     return 1 + 0.002 * x + (x >= 11900 && x <= 12100 ? 0.5 : 0.0);
