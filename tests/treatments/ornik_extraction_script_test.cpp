@@ -398,29 +398,31 @@ TEST(ornik_operations, ShiftTheAbscissaThenIntegrate) {
 
 namespace {
 
-TEST(ornik_extraction_chain, GaAsReadShiftedToItsEdgeExtractedAndTakenByTheTransform) {
-  // The energies referred to the edge with the one-file operation (its field holds eight
-  // characters: -11868.2), then without an "EDGE POSITION" block the question is answered.
+TEST(ornik_extraction_chain, GaAsReadReferredToItsEdgeExtractedAndTakenByTheTransform) {
+  // Mode 5 (ln(I0 / I)), the edge screen at the derivative maximum 11868.18 eV, then the
+  // pre-edge and after-edge backgrounds, which find its "EDGE POSITION" block.
   const std::string script =
       "key Space\nline 2\nline 1\nline 5\nline ./\nline gaas\nkey Esc\nline 3\n"
-      "line 5\nkey F8\nline 1\nline -11868.2\nline 1\nline 0\nkey F9\nkey F4\nkey F10\n"
-      "line 11\nline y\nkey Enter\n"
+      "line 9\nkey F8\nline 11868.18\nkey F9\nkey F10\n"
+      "line 11\nscreen opened\n"
       "key F8\nline 1\nline -150\nline -30\nline 3\nline 30\nline 800\nkey F9\nkey F4\n"
       "key F7\nkey Enter\nline gaas_chi\nkey F10\n"
       "line 13\nscreen transform\nkey F10\n" + quitter;
   const ornik_run r =
       run_ornik("chain", script, {{"gaas.dat", slurp(fs::path(FIXTURE_DIR) / "gaas" / "gaas.dat")}});
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.shows("opened", "EXAFS Back 2"));  // no question: the edge was determined
   const std::string saved = slurp(r.dir / "gaas_chi.eex");
   const std::vector<double> e = colonne(saved, 0), chi = colonne(saved, 1);
   ASSERT_EQ(e.size(), 248u);
-  EXPECT_NEAR(e.front(), 14.38, 0.01);
+  EXPECT_NEAR(e.front(), 14.40, 0.005);
   double plus_grand = 0;
   for (double c : chi) plus_grand = std::max(plus_grand, std::fabs(c));
   EXPECT_GT(plus_grand, 0.02);  // an oscillation of a few hundredths of the edge step
   EXPECT_LT(plus_grand, 0.2);
   const std::string inf = slurp(r.dir / "gaas_chi.inf");
-  EXPECT_LT(inf.find("OPERATION"), inf.find("BACKGROUND 2")) << inf;
+  EXPECT_NE(inf.find("EDGE POSITION\r\nPosition\r\n11868.1"), std::string::npos) << inf;
+  EXPECT_LT(inf.find("EDGE POSITION"), inf.find("BACKGROUND 2")) << inf;
   // The transform screen takes the signal: converted to k, on its grid.
   EXPECT_TRUE(r.shows("transform", "FFT"));
   EXPECT_FALSE(r.shows("transform", "No file"));
