@@ -305,7 +305,7 @@ class window_backend final : public detail::backend {
     }
     if (++quiet_ < settle_polls_) return;
     present();
-    if (wait_event(idle_wait_ms_)) quiet_ = 0;
+    if (wait_event(idle_wait_ms_ * 4)) quiet_ = 0;
   }
 
   // Waits up to ms milliseconds for an event and takes it with all that follow; the picture
@@ -387,15 +387,26 @@ class window_backend final : public detail::backend {
       }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          present();
+          present(true);
         break;
       default: break;
     }
   }
 
-  void present() {
+  // Shows the screen; a picture the window shows already is not drawn again unless `force`
+  // (the window was uncovered or resized).
+  void present(bool force = false) {
     if (!ren_) return;
     const auto& s = detail::scr();
+    const bool flash = static_cast<Sint32>(flash_until_ - SDL_GetTicks()) > 0;
+    const bool cursor = detail::mouse().shown == 0;
+    if (!force && shown_.size() == sizeof s.px && std::equal(shown_.begin(), shown_.end(), s.px) &&
+        shown_bk_ == s.bkcolour && shown_flash_ == flash && shown_cursor_ == cursor)
+      return;
+    shown_.assign(s.px, s.px + sizeof s.px);
+    shown_bk_ = s.bkcolour;
+    shown_flash_ = flash;
+    shown_cursor_ = cursor;
     Uint32 pal[16];
     for (int i = 0; i < 16; ++i) {
       const unsigned char* c = detail::vga_palette[i == 0 ? s.bkcolour : i];
@@ -410,7 +421,7 @@ class window_backend final : public detail::backend {
       }
       SDL_UnlockTexture(tex_);
     }
-    SDL_ShowCursor(detail::mouse().shown == 0 ? SDL_ENABLE : SDL_DISABLE);
+    SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
     int ow = SCREEN_W, oh = SCREEN_H;
     SDL_GetRendererOutputSize(ren_, &ow, &oh);
     const picture_rect p = letterbox(ow, oh);
@@ -418,7 +429,7 @@ class window_backend final : public detail::backend {
     SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
     SDL_RenderClear(ren_);
     SDL_RenderCopy(ren_, tex_, nullptr, &dst);
-    if (static_cast<Sint32>(flash_until_ - SDL_GetTicks()) > 0) {
+    if (flash) {
       // the flash: a light red frame along the picture's edges
       const int t = std::max(4, p.w / 80);
       const SDL_Rect sides[4] = {{p.x, p.y, p.w, t}, {p.x, p.y + p.h - t, p.w, t},
@@ -440,6 +451,9 @@ class window_backend final : public detail::backend {
   bool drop_text_ = false;   // the last key down was taken as a physical key
   int quiet_ = 0;            // polls in a row without an event
   Uint32 flash_until_ = 0;   // SDL ticks at which the refusal flash ends
+  std::vector<std::uint8_t> shown_;  // the frame buffer as last shown
+  int shown_bk_ = -1;                // and its background colour, flash and pointer
+  bool shown_flash_ = false, shown_cursor_ = false;
 };
 
 }  // namespace
