@@ -176,6 +176,10 @@ class script_backend final : public detail::backend {
     if (q == detail::mouse_query::state && (m.position_news || m.held_unread)) return;
     if (q == detail::mouse_query::presses_left && m.presses[0] > 0) return;
     if (q == detail::mouse_query::presses_right && m.presses[1] > 0) return;
+    // nor does the next action come while the program has still to read the others (a
+    // click's press waits for the loop's next query of its button, not the other's)
+    if ((m.position_news || m.held_unread || m.presses[0] > 0 || m.presses[1] > 0) && ++unread_ < settle_polls)
+      return;
     if (settling()) return;
     const script_action& a = next_input();
     if (a.kind == script_action::key) {
@@ -245,6 +249,7 @@ class script_backend final : public detail::backend {
 
   void apply_mouse(const script_action& a) {
     settle_ = 0;
+    unread_ = 0;
     auto& m = detail::mouse();
     if (a.kind == script_action::move || a.at) m.move_to(a.x, a.y);
     if (a.kind == script_action::click) {
@@ -258,6 +263,7 @@ class script_backend final : public detail::backend {
   std::string dir_;
   int idle_ = 0;   // mouse polls in a row that found a key next
   int settle_ = 0; // polls since the last input while a snap or screen line waits
+  int unread_ = 0; // polls since the last input while the program has not read all it changed
 };
 
 }  // namespace
