@@ -209,8 +209,14 @@ class window_backend final : public detail::backend {
     }
   }
 
+  // A key test never waits: a screen may test for a key between steps of a computation. The
+  // picture is shown at most every 15 ms meanwhile.
   std::uint16_t peek_key() override {
-    poll_or_wait();
+    pump();
+    if (SDL_GetTicks() - last_test_present_ >= 15) {
+      present();
+      last_test_present_ = SDL_GetTicks();
+    }
     return keys_.empty() ? 0 : keys_.front();
   }
 
@@ -294,7 +300,7 @@ class window_backend final : public detail::backend {
     return k;
   }
 
-  // One poll of a screen that loops on the mouse or the keyboard: the events that came are
+  // One poll of a screen that loops on the mouse: the events that came are
   // taken at once; once the screen has polled settle_polls_ times without news it has drawn
   // everything, so the picture is shown and the poll waits for the next event, taking no
   // processor time meanwhile.
@@ -450,6 +456,7 @@ class window_backend final : public detail::backend {
   std::deque<std::uint16_t> keys_;
   bool drop_text_ = false;   // the last key down was taken as a physical key
   int quiet_ = 0;            // polls in a row without an event
+  Uint32 last_test_present_ = 0;  // SDL ticks of the last picture shown by a key test
   Uint32 flash_until_ = 0;   // SDL ticks at which the refusal flash ends
   std::vector<std::uint8_t> shown_;  // the frame buffer as last shown
   int shown_bk_ = -1;                // and its background colour, flash and pointer
