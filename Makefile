@@ -4,12 +4,13 @@
 #   make bench     build and run the benchmarks
 #   make sanitize  build and test with address and undefined-behaviour sanitizers
 #   make install PREFIX=/usr/local
+#   make package   a Debian package in build/ (apt install ./build/ornik_*.deb)
 
 BUILD   ?= build
 PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test bench sanitize install clean
+.PHONY: all deps build run test bench sanitize install package clean
 
 all: build
 
@@ -38,6 +39,9 @@ sanitize: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-sanitize

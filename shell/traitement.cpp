@@ -6,6 +6,7 @@
 #include "platform/sound.h"
 #include "shell/menus.h"
 #include "shell/help.h"
+#include "treatments/fit.h"
 #include "treatments/limit.h"
 #include "treatments/protocol.h"
 #include "ui/boite.h"
@@ -38,8 +39,8 @@ admission admission_choix(int choice, int t, int numphas, int numamp) {
     case 13: return par_etat(t >= 4 ? 5 : -1, "pre_tf");      // Fourier transform
     case 14:                                                  // inverse transform
     case 15: return par_etat(t >= 6 ? 8 : -1, "pre_tfi");     // Fourier filter
-    case 16:                                                  // fit
-      if (t < 9) return seul(a::refuse_type);
+    case 16:  // fit: the chi(k) of an inverse transform (.ti1 to .ti3) or a fitted curve
+      if (!((t >= 9 && t <= 11) || t == 15)) return seul(a::refuse_type);
       return seul(numphas > 0 && numamp > 0 ? a::run : a::refuse_files);
     default: return seul(a::unknown);
   }
@@ -57,6 +58,7 @@ namespace {
 std::function<void()> ecran_de(int choice) {
   switch (choice) {
     case 1: return [] { limit(calcul); };
+    case 16: return [] { fit(); };
     default: return {};
   }
 }

@@ -47,6 +47,11 @@ TEST(admission_choix, EachChoiceRunsRestoresOrRefusesByTheTypeOfCalcul) {
       {16, ti1, 1, 0, a::refuse_files, 0, ""},    // no amplitude file
       {16, ti1, 0, 1, a::refuse_files, 0, ""},    // no phase file
       {16, ti3, 2, 3, a::run, 0, ""},
+      {16, fit, 1, 1, a::run, 0, ""},            // a fitted curve is a chi(k) too
+      {16, pha, 1, 1, a::refuse_type, 0, ""},     // an extracted phase starts at k = 0
+      {16, amp, 1, 1, a::refuse_type, 0, ""},
+      {16, ene, 1, 1, a::refuse_type, 0, ""},
+      {16, tf3, 1, 1, a::refuse_type, 0, ""},
       {17, abs_, 0, 0, a::unknown, 0, ""},
       {-3, abs_, 0, 0, a::unknown, 0, ""},
   };
