@@ -38,17 +38,20 @@ struct columns {
     return pil[k].substr(0, cut_at(first, place) ? longitude - 1 : longitude);
   }
 
-  // The last visible cell of the cut string at visible place `place`, in cut_colour.
+  // The last visible cell of the cut string at visible place `place`: its character in
+  // cut_colour on a cell of cut_background.
   void mark_cut(int first, int place) const {
     if (!cut_at(first, place)) return;
     const int i = place / hauteur, j = place % hauteur;
     if (i < 0 || i >= static_cast<int>(boxes.size())) return;
     const boite& box = *boxes[i];
+    const int x = CELL_W * (box.win.xi + 2 + longitude - 1), base = CELL_H * (box.win.yi + j + 1);
+    setfillstyle(SOLID_FILL, cut_background);
+    bar(x, base - 8, x + CELL_W - 1, base + 1);
     settextjustify(LEFT_TEXT, BOTTOM_TEXT);
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
     setcolor(cut_colour);
-    outtextxy(CELL_W * (box.win.xi + 2 + longitude - 1), CELL_H * (box.win.yi + j + 1),
-              pil[first + place].substr(longitude - 1, 1));
+    outtextxy(x, base, pil[first + place].substr(longitude - 1, 1));
   }
 
   // Every box drawn again for a list starting at `first`.

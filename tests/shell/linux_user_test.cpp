@@ -145,11 +145,12 @@ TEST(LinuxUser, TheExplorerKeepsItsPlaceAfterAnUnreadableFileAndMarksCutNames) {
                                 {{"bad.exk", "no numbers here\n"}, {"b.exk", gaas_exk}, {long_name, gaas_exk}});
   ASSERT_EQ(r.status, 0) << r.err;
   // the list: b.exk, bad.exk, the long name, <temp>, <..>; the long name cut to the column's
-  // 15 cells, its fifteenth in light cyan
+  // 15 cells, its fifteenth blue (on a light grey cell)
   const shown_text cut = r.find("listing", long_name.substr(0, 14));
   ASSERT_GE(cut.x, 0) << r.screens.at("listing");
   EXPECT_EQ(text_at(r, "listing", cut.x + 8 * 14, cut.y), long_name.substr(14, 1));
-  EXPECT_TRUE(r.shows("listing", 11, long_name.substr(14, 1)));
+  EXPECT_TRUE(r.shows("listing", 1, long_name.substr(14, 1)));
+  EXPECT_TRUE(r.shows("listing", 14, long_name.substr(0, 14)));  // still shown beside it
   EXPECT_FALSE(r.shows("listing", long_name.substr(0, 15)));
 
   EXPECT_TRUE(r.shows("message", "This file could not be read:")) << r.screens.at("message");
