@@ -3,6 +3,7 @@
 #   make test      install what is missing, build, run every test
 #   make bench     build and run the benchmarks
 #   make sanitize  build and test with address and undefined-behaviour sanitizers
+#   make fuzz      build the fuzz targets with clang; make fuzz SECONDS=N also runs each N s
 #   make install PREFIX=/usr/local
 #   make package   a Debian package in build/ (apt install ./build/ornik_*.deb)
 
@@ -10,7 +11,7 @@ BUILD   ?= build
 PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test bench sanitize install package clean
+.PHONY: all deps build run test bench sanitize fuzz install package clean
 
 all: build
 
@@ -37,6 +38,10 @@ sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
+fuzz:
+	@bash scripts/deps.sh fuzz
+	@bash scripts/fuzz.sh build-fuzz "$(SECONDS)" $(JOBS)
+
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
@@ -44,4 +49,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize build-fuzz

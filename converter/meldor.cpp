@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cerrno>
 
 namespace {
 
@@ -176,11 +178,8 @@ int meldor_main(int argc, char** argv)
     std::vector<float> chi[2];
     std::vector<ligne_rejetee> rejetees;
     int npt = lec_chi(entree, chi, &rejetees);
-    if (npt == lec_chi_illisible) {
-        std::fputs("Could not read file", stdout);
-        attendre_touche();
-        return 2;
-    }
+    if (npt == lec_chi_illisible)
+        quitter("Could not read file", 2, "cannot read " + entree + ": " + std::strerror(errno));
     std::fflush(stdout);
     if (npt == lec_chi_sans_entete) {
         std::fprintf(stderr,
@@ -188,17 +187,26 @@ int meldor_main(int argc, char** argv)
                      entree.c_str());
         return 2;
     }
+    // Tabs do not separate the fields of a chi.dat: a line of tab-separated columns is one field.
+    const bool tabs = !rejetees.empty() && rejetees.front().texte.find('\t') != std::string::npos;
     if (npt == 0) {
-        std::fprintf(stderr, "meldor: %s holds no data line after its column header; nothing converted\n",
-                     entree.c_str());
+        if (tabs)
+            std::fprintf(stderr, "meldor: %s, line %d: the columns are separated by tabs, and only blanks "
+                                 "separate them in a chi.dat; nothing converted\n",
+                         entree.c_str(), rejetees.front().numero);
+        else
+            std::fprintf(stderr, "meldor: %s holds no data line after its column header; nothing converted\n",
+                         entree.c_str());
         return 2;
     }
     if (!rejetees.empty())
         std::fprintf(stderr, "meldor: %s: %zu line(s) after the header hold no k and chi values and were "
-                             "skipped, the first at line %d\n",
-                     entree.c_str(), rejetees.size(), rejetees.front().numero);
+                             "skipped, the first at line %d%s\n",
+                     entree.c_str(), rejetees.size(), rejetees.front().numero,
+                     tabs ? " (its columns are separated by tabs, which do not separate them)" : "");
     if (!save(chi, npt, sortie)) {
-        std::fprintf(stderr, "meldor: cannot write %s\n", sortie.c_str());
+        const int e = errno;
+        std::fprintf(stderr, "meldor: cannot write %s: %s\n", sortie.c_str(), std::strerror(e));
         return 2;
     }
     std::fputs("\nchi.dat file converted to *.exk file (ORNIK compatible)\n", stdout);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -71,9 +72,22 @@ int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
     error_message = where_from + ": no column to read";
     return 0;
   }
-  std::string line;
+  std::string text_line, line;
   long long line_no = 0;
-  while (std::getline(in, line)) {
+  std::size_t cr_at = std::string::npos;  // where the next line of text_line starts after a CR
+  // A line ends at LF, CR LF or a CR alone (files written with CR line ends).
+  auto next_line = [&]() -> bool {
+    if (cr_at == std::string::npos) {
+      if (!std::getline(in, text_line)) return false;
+      if (!text_line.empty() && text_line.back() == '\r') text_line.pop_back();
+      cr_at = 0;
+    }
+    const std::size_t cr = text_line.find('\r', cr_at);
+    line = text_line.substr(cr_at, cr == std::string::npos ? std::string::npos : cr - cr_at);
+    cr_at = cr == std::string::npos ? std::string::npos : cr + 1;
+    return true;
+  };
+  while (next_line()) {
     ++line_no;
     std::size_t i = 0;
     while (i < line.size() && is_blank(line[i])) ++i;
@@ -89,6 +103,12 @@ int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
       if (end == tok.c_str() || static_cast<std::size_t>(end - tok.c_str()) != tok.size()) {
         error_message = where_from + ", line " + std::to_string(line_no) + ": \"" + shown_token(tok) +
                         "\" is not a number";
+        values.clear();
+        return 0;
+      }
+      if (!std::isfinite(v)) {  // "nan", "inf", or beyond the range of a float
+        error_message = where_from + ", line " + std::to_string(line_no) + ": \"" + shown_token(tok) +
+                        "\" is not a finite number";
         values.clear();
         return 0;
       }
@@ -228,17 +248,36 @@ int fichier::sauver(const std::string& nomrep) {
     if (answer != 'y' && answer != 'Y') return 0;
   }
   std::string text = format_data_text(*this);
-  write_result r = text.empty() ? write_result::failed : replace_file(path, text);
-  if (r == write_result::not_opened) return 0;
-  if (r == write_result::failed || !space_insuf(path)) {
+  auto not_saved = []() {
     ask_message("Not enaugh memory", "Verify your last files saved");
     return 0;
+  };
+  if (index == 12 || index == 13) {  // phase and amplitude files have no history
+    write_result r = text.empty() ? write_result::failed : replace_file(path, text);
+    if (r == write_result::not_opened) return 0;
+    if (r == write_result::failed || !space_insuf(path)) return not_saved();
+    return 1;
   }
-  if (index == 12 || index == 13) return 1;
-  // A spectrum whose history was never started has an empty one: the data file just written
-  // gets its empty ".inf" rather than a result of 0 with the data already on disk.
-  if (!file_exists(inf_path())) return replace_file(dir + nom + ".inf", "") == write_result::ok ? 1 : 0;
-  return copy_file(inf_path(), dir + nom + ".inf") == write_result::ok ? 1 : 0;
+  // The data file and its history change together: both are written whole beside the old
+  // ones before either replaces anything, so a failure leaves the old pair as it was. A
+  // spectrum whose history was never started gets an empty ".inf".
+  std::string history;
+  if (file_exists(inf_path()) && !read_file(inf_path(), history)) return not_saved();
+  if (text.empty()) return not_saved();
+  staged_file data_file, history_file;
+  write_result r = stage_file(path, text, data_file);
+  if (r == write_result::not_opened) return 0;
+  if (r == write_result::failed) return not_saved();
+  if (stage_file(dir + nom + ".inf", history, history_file) != write_result::ok) {
+    discard_staged(data_file);
+    return not_saved();
+  }
+  if (!commit_staged(data_file)) {
+    discard_staged(history_file);
+    return not_saved();
+  }
+  if (!commit_staged(history_file) || !space_insuf(path)) return not_saved();
+  return 1;
 }
 
 int space_insuf(const std::string& nombre) { return file_size(nombre) >= 1 ? 1 : 0; }
@@ -324,7 +363,7 @@ int parse_data_text(const std::string& text, int dim, const std::string& where_f
 int read_data_file(const std::string& path, int dim, done& table, std::string& error_message) {
   std::ifstream in(resolve_path(path), std::ios::binary);
   if (!in) {
-    error_message = "Cannot open " + path;
+    error_message = "Cannot open " + path + ": " + std::strerror(errno);
     return 0;
   }
   std::vector<float> values;

@@ -72,13 +72,12 @@ std::string resolve_path(const std::string& path) {
     done_part = "/";
     pos = 1;
   }
-  bool searching = true;  // false once a part exists in no spelling
   while (pos <= path.size()) {
     std::size_t slash = path.find('/', pos);
     std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
     if (!part.empty()) {
       std::string candidate = done_part + part;
-      if (searching && !exists_exactly(candidate)) {
+      if (!exists_exactly(candidate)) {
         std::string want = lower(part);
         bool found = false;
         if (part != "." && part != "..") {
@@ -89,7 +88,12 @@ std::string resolve_path(const std::string& path) {
               break;
             }
         }
-        if (!found) searching = false;
+        if (!found) {
+          // Nothing below a part that exists in no spelling can exist either: the rest of
+          // the path is kept as given, in one step (a long path costs its length, once).
+          done_part += path.substr(pos);
+          return done_part;
+        }
       }
       done_part = candidate;
     }
@@ -154,7 +158,11 @@ std::string absolute_dir(const std::string& path) {
 bool read_file(const std::string& path, std::string& bytes) {
   const std::string real = resolve_path(path);
   struct stat st;
-  if (::stat(real.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (::stat(real.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(real.c_str(), "rb"), std::fclose);
   if (!f) return false;
   std::string whole;
@@ -181,11 +189,15 @@ bool read_lines(const std::string& path, std::vector<std::string>& lines) {
   return true;
 }
 
-write_result replace_file(const std::string& path, const std::string& bytes) {
+write_result stage_file(const std::string& path, const std::string& bytes, staged_file& staged) {
+  staged = staged_file{};
   std::string target = resolve_path(path);
   struct stat st;
   bool existed = ::stat(target.c_str(), &st) == 0;
-  if (existed && S_ISDIR(st.st_mode)) return write_result::not_opened;
+  if (existed && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return write_result::not_opened;
+  }
   std::string dir = parent_of(target);
   std::string name = target.substr(dir.size());
   std::string tmpl = dir + "." + name + ".XXXXXX";
@@ -202,28 +214,58 @@ write_result replace_file(const std::string& path, const std::string& bytes) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = ::fchmod(fd, mode) == 0;
+  int why = 0;  // errno of the first step that failed
+  auto failed = [&why]() {
+    if (why == 0) why = errno;
+    return false;
+  };
+  bool ok = ::fchmod(fd, mode) == 0 || failed();
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (ok && left > 0) {
     ssize_t w = ::write(fd, p, left);
     if (w < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      ok = failed();
       break;
     }
     p += w;
     left -= static_cast<std::size_t>(w);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
+  if (ok && ::fsync(fd) != 0) ok = failed();
+  if (::close(fd) != 0) ok = failed();
   if (!ok) {
     ::unlink(tmp.c_str());
+    errno = why;  // the reason the write failed, for the caller's message
     return write_result::failed;
   }
+  staged.tmp = tmp;
+  staged.target = target;
   return write_result::ok;
 }
+
+bool commit_staged(staged_file& staged) {
+  if (staged.tmp.empty()) return false;
+  const bool ok = ::rename(staged.tmp.c_str(), staged.target.c_str()) == 0;
+  const int why = errno;
+  if (!ok) ::unlink(staged.tmp.c_str());
+  staged.tmp.clear();
+  errno = why;
+  return ok;
+}
+
+void discard_staged(staged_file& staged) {
+  if (!staged.tmp.empty()) ::unlink(staged.tmp.c_str());
+  staged.tmp.clear();
+}
+
+write_result replace_file(const std::string& path, const std::string& bytes) {
+  staged_file staged;
+  const write_result r = stage_file(path, bytes, staged);
+  if (r != write_result::ok) return r;
+  return commit_staged(staged) ? write_result::ok : write_result::failed;
+}
+
 
 write_result copy_file(const std::string& source, const std::string& destination) {
   std::string bytes;

@@ -19,6 +19,7 @@
 //   read_lines           a text file as lines, without their line ends
 //   write_result         outcome of a replacing write
 //   replace_file         writes a file through a temporary beside it and a rename
+//   stage_file ...       the same in two steps, so that two files change together
 //   copy_file            byte-for-byte copy onto a destination, replacing it the same way
 //   remove_file          deletes a file
 //   dir_entry            one entry of a directory listing
@@ -76,8 +77,22 @@ enum class write_result {
 // Writes bytes to path: first to a new temporary file in the same directory, flushed to
 // disk, then renamed over path, so that a failed write never destroys what path held. An
 // existing file keeps its permissions; a new one gets 0666 less the umask. A path whose
-// name exists in another letter case replaces that file.
+// name exists in another letter case replaces that file. On a failure errno tells why.
 write_result replace_file(const std::string& path, const std::string& bytes);
+// A file written whole beside its destination, waiting to be put in its place.
+struct staged_file {
+  std::string tmp;     // the temporary written (empty once committed or discarded)
+  std::string target;  // the file it is to replace
+};
+// The first half of replace_file: writes bytes to a temporary beside path and flushes it to
+// disk; path is not touched. ok, not_opened or failed as replace_file (nothing left behind
+// on a failure).
+write_result stage_file(const std::string& path, const std::string& bytes, staged_file& staged);
+// The second half: renames the temporary over its target; false (temporary removed, errno
+// set) when that fails.
+bool commit_staged(staged_file& staged);
+// Removes a temporary that is not to be put in place.
+void discard_staged(staged_file& staged);
 // Copies the bytes of source onto destination through replace_file; not_opened when the
 // source cannot be read.
 write_result copy_file(const std::string& source, const std::string& destination);

@@ -6,13 +6,16 @@
 //   workspace objects     calcul, calibre, energie, compara, am, ph, I, I0, Inoir, I0noir,
 //                         tampon; states pre_lis ... pre_tfi; curves ligne_b ... partimag
 //   shared globals        repertoire_maitre, flag_reper_maitre, n_pix, numamp, numphas,
-//                         nomfic, nomlog, mensaje, formation_absorption, flag_experimental
+//                         nomfic, nomlog, mensaje, formation_absorption, flag_experimental,
+//                         session_travail
 //                         (repprincipal, repdetrav: core/fichier.h)
 //   existence_chemin      a directory exists and can be entered
 //   master_subdir         the master path's subdirectory of a file type
 //   name_workspace        gives the workspace objects their names
 //   workspace_startup     the start-up steps of the run
+//   prendre_repdetrav     this session's own working directory, held by a lock file
 //   set_aside_state       keeps calcul as the state of an operation before it is replaced
+//   slot_amplitude, slot_phase, reset_slots   the am / ph slot the next file goes to
 #pragma once
 
 #include <string>
@@ -100,7 +103,24 @@ void name_workspace();
 // named; repprincipal = start_dir made absolute with a final "/" (the current directory
 // when start_dir is empty), repdetrav = repprincipal + "temp", created (failure ignored).
 void workspace_startup(const std::string& start_dir = "");
+// Which session of the start directory this run is: 1 when repdetrav is temp/, n >= 2 when
+// other live sessions hold temp/ .. and this one works in temp/n/.
+extern int session_travail;
+// Makes repdetrav this session's own: temp/ when no other live ornik holds it, else the
+// first of temp/2/, temp/3/ ... that none holds, each held by a lock file with the process
+// number (temp/ornik.lck) released when the process ends. Sets session_travail. 1 when done;
+// 0 with the reason in error when the start directory cannot be written.
+int prendre_repdetrav(std::string& error);
 // Before an accepted operation replaces calcul: copies calcul into state, writes calcul's
 // values and history to repdetrav under name (name.tmp, name.inf), releases state's values.
 // Returns the result of sauve_tmp.
 int set_aside_state(fichier& state, const std::string& name);
+
+// The amplitude slot (0..3) the next amplitude file goes to, read or extracted: am[0..2] in
+// turn while numamp counts up to 3, then the rotation 0, 1, 2, 3, 0 ... Updates numamp and
+// the rotation.
+int slot_amplitude();
+// The same for the phase files, ph and numphas.
+int slot_phase();
+// Both rotations back to 0 (a new run).
+void reset_slots();

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 float aa_fit[15];
 int max_iter = 200;
@@ -74,27 +75,57 @@ void imprimir_resultados(const float* aw, float chisq, int iteraciones)
     std::printf("Num iterations: %d\n\n", iteraciones);
 }
 
+// False, with a message, when the chi-square of the fit is not a finite number: the data
+// or the parameters overflow the model, and no iteration can mend that.
+bool chi2_fini(float chi2, int iteraciones)
+{
+    if (std::isfinite(chi2))
+        return true;
+    std::fflush(stdout);
+    std::fprintf(stderr, "\ntavro: the chi-square is %f after %d iteration(s): the data or the starting values "
+                         "overflow the model; no fit\n",
+                 chi2, iteraciones);
+    return false;
+}
+
+// Says on standard error which numeric values of the parameter file are not numbers (they
+// count as 0, as the C conversions read them).
+void signaler_non_numeros(const std::vector<std::string>& par)
+{
+    for (int k = p_pi1; k <= p_max_iter; ++k) {
+        if (k == p_amplitude1 || k == p_phase2 || k == p_amplitude2 || k == p_phase3 || k == p_amplitude3 ||
+            k == p_out_file)
+            continue;
+        const char* texte = par[k].c_str();
+        char* fin = nullptr;
+        std::strtod(texte, &fin);
+        if (fin == texte)
+            std::fprintf(stderr, "tavro: \"%s\" is \"%s\", not a number; it counts as 0\n",
+                         nom_parametros_tavro[k], texte);
+    }
+}
+
 } // namespace
 
 int lec(const std::string& nomfic, done& data)
 {
     std::string motivo;
-    if (!read_data_file(nomfic, 2, data, motivo)) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "tavro: %s\n", motivo.empty() ? nomfic.c_str() : motivo.c_str());
-        quitter("Could not read file", 2);
-    }
-    if (data.nnpt() < 2) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "tavro: %s holds fewer than two points\n", nomfic.c_str());
-        quitter("Could not read file", 2);
-    }
-    for (int j = 0; j < data.nnpt(); ++j) {
-        if (!std::isfinite(data.data(0, j)) || !std::isfinite(data.data(1, j))) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "tavro: %s, point %d: a value that is not a finite number\n",
-                         nomfic.c_str(), j + 1);
-            quitter("Could not read file", 2);
+    if (!read_data_file(nomfic, 2, data, motivo))
+        quitter("Could not read file", 2, motivo.empty() ? nomfic : motivo);
+    if (data.nnpt() < 2)
+        quitter("Could not read file", 2, nomfic + " holds fewer than two points");
+    for (int j = 0; j < data.nnpt(); ++j)
+        if (!std::isfinite(data.data(0, j)) || !std::isfinite(data.data(1, j)))
+            quitter("Could not read file", 2,
+                    nomfic + ", point " + std::to_string(j + 1) + ": a value that is not a finite number");
+    // The range arithmetic and the model's look-ups take k in increasing order (two equal
+    // neighbours are allowed); a table out of order would give a wrong fit without a word.
+    for (int j = 1; j < data.nnpt(); ++j) {
+        if (data.data(0, j) < data.data(0, j - 1)) {
+            char texto[160];
+            std::snprintf(texto, sizeof texto, ", point %d: k = %g comes after k = %g; the k column must increase",
+                          j + 1, data.data(0, j), data.data(0, j - 1));
+            quitter("Could not read file", 2, nomfic + texto);
         }
     }
     return data.nnpt();
@@ -147,9 +178,10 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
         nr_exit_if_singular(
             mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
         iteraciones = 1;
+        bool fini = std::isfinite(chi2);  // an infinite chi-square never stalls
         long long estancadas = 0;
         const long long limite_estancadas = static_cast<long long>(mfit) * stop_value;
-        while (static_cast<long long>(iteraciones) < static_cast<long long>(max_iter) - 1 &&
+        while (fini && static_cast<long long>(iteraciones) < static_cast<long long>(max_iter) - 1 &&
                estancadas < limite_estancadas) {
             std::printf("Computing : Iteration...%d\r", iteraciones);
             std::fflush(stdout);
@@ -157,6 +189,7 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
             nr_exit_if_singular(
                 mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
             ++iteraciones;
+            fini = std::isfinite(chi2);
             if (std::fabs(chi2 - anterior) < 0.05f)
                 ++estancadas;
             else
@@ -165,6 +198,11 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
         alamda = 0;
         nr_exit_if_singular(
             mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
+    }
+    if (!chi2_fini(chi2, iteraciones)) {
+        free_matrix(alpha, 1, ma, 1, ma);
+        free_matrix(covar, 1, ma, 1, ma);
+        return 0;
     }
 
     for (int j = 0; j < 15; ++j)
@@ -189,6 +227,7 @@ int bigfit(const std::vector<std::string>& par)
     const std::string nom_amp[3] = {nom(par[p_amplitude1]), nom(par[p_amplitude2]),
                                     nom(par[p_amplitude3])};
 
+    signaler_non_numeros(par);
     nshell = entier(par[p_shells]);
     if (nshell < 1 || nshell > 3) {
         std::fprintf(stderr, "tavro: \"shells\" is %s; it must be 1, 2 or 3\n", par[p_shells].c_str());
@@ -266,8 +305,9 @@ int bigfit(const std::vector<std::string>& par)
     if (save(ajuste, nom_out)) {
         std::printf("\nFit file saved\n\n");
     } else {
+        const int e = errno;
         std::fflush(stdout);
-        std::fprintf(stderr, "tavro: cannot write %s\n", nom_out.c_str());
+        std::fprintf(stderr, "tavro: cannot write %s: %s\n", nom_out.c_str(), std::strerror(e));
         statut = 2;
     }
     std::fputs("Thank you for using TAVRO", stdout);

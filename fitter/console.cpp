@@ -1,13 +1,45 @@
 #include "fitter/console.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <termios.h>
 #include <unistd.h>
 
+namespace {
+const char* programme_ = "console";  // the program's name in the messages
+int erreur_sortie_ = 0;              // errno of the first flush of standard output that failed
+
+// Flushes standard output, keeping the reason of the first failure.
+void vider_sortie()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 && erreur_sortie_ == 0)
+        erreur_sortie_ = errno;
+}
+} // namespace
+
+void console_programme(const char* nom)
+{
+    programme_ = nom;
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int fin_console(int statut)
+{
+    vider_sortie();
+    if (!std::ferror(stdout))
+        return statut;
+    std::fprintf(stderr, "%s: cannot write the standard output: %s\n", programme_,
+                 erreur_sortie_ != 0 ? std::strerror(erreur_sortie_) : "write error");
+    return 2;
+}
+
 void attendre_touche()
 {
-    std::fflush(stdout);
+    vider_sortie();
     std::fflush(stderr);
     if (!isatty(STDIN_FILENO))
         return;
@@ -28,5 +60,14 @@ void quitter(const char* texte, int statut)
 {
     std::fputs(texte, stdout);
     attendre_touche();
-    std::exit(statut);
+    std::exit(fin_console(statut));
+}
+
+void quitter(const char* texte, int statut, const std::string& detalle)
+{
+    std::fputs(texte, stdout);
+    vider_sortie();
+    std::fprintf(stderr, "%s%s: %s\n", texte[0] != '\0' ? "\n" : "", programme_, detalle.c_str());
+    attendre_touche();
+    std::exit(fin_console(statut));
 }

@@ -2,7 +2,11 @@
 //
 //   attendre_touche   waits for one key press, but only when standard input is a terminal
 //   quitter           prints a closing text, waits for a key and ends the program
+//   console_programme names the program for its messages; a file-size limit fails a write
+//   fin_console       the exit status, once standard output is known to be written whole
 #pragma once
+
+#include <string>
 
 // Flushes standard output, then waits for one key press when standard input is a terminal
 // (the terminal is put in non-canonical mode for that one key and restored afterwards).
@@ -13,3 +17,14 @@ void attendre_touche();
 // Prints texte on standard output as it stands (no line break added), waits for a key as
 // attendre_touche does and ends the program with the exit status statut.
 [[noreturn]] void quitter(const char* texte, int statut);
+// The same, with what failed and why on standard error after the text ("tavro: " detalle).
+[[noreturn]] void quitter(const char* texte, int statut, const std::string& detalle);
+
+// Names the running program ("tavro", "meldor") for the messages of fin_console, and makes a
+// file-size limit (ulimit -f) fail the write that crosses it, as a full disk does, instead of
+// killing the program in the middle of a save.
+void console_programme(const char* nom);
+
+// Flushes standard output and returns statut, or 2 after a message on standard error when
+// any of it could not be written (a full disk, > /dev/full): results lost are a failure.
+int fin_console(int statut);

@@ -4,6 +4,8 @@
 #include "fitter/console.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 const char* const nom_parametros_tavro[num_par_tavro] = {
     "directory", "in_file",
@@ -61,7 +63,7 @@ int lectura_fic_parametros(const std::string& nom_fic, int numparam,
 {
     std::vector<std::string> lignes;
     if (!read_lines(nom_fic, lignes))
-        quitter("Could not read file", 2);
+        quitter("Could not read file", 2, "cannot read the parameter file " + nom_fic + ": " + std::strerror(errno));
 
     param.assign(static_cast<std::size_t>(numparam), std::string());
     for (int k = 0; k < numparam; ++k)

@@ -116,10 +116,13 @@ void start(const options& opts) {
     std::ifstream in(opts.script, std::ios::binary);
     if (!in) end_program(2, "ornik: cannot read the script " + opts.script + ": " + std::strerror(errno));
     std::error_code ec;
+    if (std::filesystem::is_directory(opts.script, ec))
+      end_program(2, "ornik: cannot read the script " + opts.script + ": " + std::strerror(EISDIR));
     if (std::filesystem::file_size(opts.script, ec) > max_script_bytes_ && !ec)
       end_program(2, "ornik: the script " + opts.script + " is too large (more than 64 MB)");
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) end_program(2, "ornik: cannot read the script " + opts.script + ": " + std::strerror(errno));
     std::vector<script_action> actions;
     std::string error;
     if (!parse_script(text.str(), opts.script, actions, error)) end_program(2, "ornik: " + error);

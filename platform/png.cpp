@@ -22,6 +22,16 @@ const unsigned char vga_palette[16][3] = {
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
 }  // namespace detail
 
+namespace {
+// A picture that could not be written whole is not left behind as a part of one.
+bool not_written(const std::string& path) {
+  const int why = errno;
+  std::remove(path.c_str());
+  errno = why;
+  return false;
+}
+}  // namespace
+
 bool write_png(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -31,7 +41,7 @@ bool write_png(const std::string& path) {
     png_destroy_write_struct(&png, nullptr);
     std::fclose(f);
     errno = ENOMEM;
-    return false;
+    return not_written(path);
   }
   // four bits per pixel, two pixels per byte, the left one in the high half
   std::vector<png_byte> rows(static_cast<std::size_t>(SCREEN_H) * (SCREEN_W / 2));
@@ -45,7 +55,7 @@ bool write_png(const std::string& path) {
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
     errno = EIO;
-    return false;
+    return not_written(path);
   }
   png_init_io(png, f);
   png_set_IHDR(png, info, SCREEN_W, SCREEN_H, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -60,7 +70,7 @@ bool write_png(const std::string& path) {
   png_set_rows(png, info, row_ptrs.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(f) != 0) return false;
+  if (std::fclose(f) != 0) return not_written(path);
   return true;
 }
 

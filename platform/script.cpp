@@ -76,7 +76,7 @@ bool parse_script(std::string_view text, std::string_view origin, std::vector<sc
     if (word.empty() || word[0] == '#') continue;
     script_action a;
     a.line = number;
-    a.source = std::string(raw);
+    a.source = std::make_shared<const std::string>(raw);
     if (word == "key") {
       const std::string_view name = first_word(rest);
       if (name.empty()) return fail("key without a name");
@@ -216,7 +216,7 @@ class script_backend final : public detail::backend {
     return ++settle_ < settle_polls;
   }
 
-  static std::string origin(const script_action& a) { return "line " + std::to_string(a.line) + " `" + a.source + "`"; }
+  static std::string origin(const script_action& a) { return "line " + std::to_string(a.line) + " `" + *a.source + "`"; }
 
   // Carries out the snap and screen lines at the head; then the next input action, or the end
   // of the run when there is none.

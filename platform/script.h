@@ -26,7 +26,7 @@ struct script_action {
   bool at = false;           // click: moves to x, y first
   int button = 0;            // click: MOUSE_LEFT or MOUSE_RIGHT
   std::string name;          // snap, screen: the output file name without extension
-  std::string source;        // the line as written
+  std::shared_ptr<const std::string> source;  // the line as written, shared by its actions
 };
 
 // Reads a script: every line becomes zero or more actions (`type` and `line` give one per

@@ -11,6 +11,10 @@ packages=(
   man-db parallel gnuplot-nox
   xvfb xdotool
 )
+# `make fuzz` alone needs clang with its fuzzer runtime: `deps.sh fuzz`.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,17 +10,14 @@
 
 #include "core/hostfs.h"
 #include "core/workspace.h"
+#include "treatments/calibration.h"
 #include "ui/boite.h"
 
 done data;
-conversion_energie_fn conversion_energie = nullptr;
+conversion_energie_fn conversion_energie = calibrapix;
 
 namespace {
 
-// Rotation of the amplitude slots once three are filled: 0, 1, 2, 3, 0 ...
-int flag_amp = 0;
-// Rotation of the phase slots.
-int flag_pha = 0;
 // Directory last confirmed in the one-file dialog.
 std::string rep_wlec1_ = "/";
 // Directory last confirmed in the pixel-files dialog.
@@ -193,21 +190,8 @@ int combiner_pix(int nf) {
   return npt;
 }
 
-namespace {
-int next_slot(int& count, int& rotation) {
-  if (count < 3) return count++;
-  int slot = rotation;
-  rotation = (rotation + 1) % 4;
-  return slot;
-}
-}  // namespace
-
-int slot_amplitude() { return next_slot(numamp, flag_amp); }
-int slot_phase() { return next_slot(numphas, flag_pha); }
-
 void reset_lecture_state() {
-  flag_amp = 0;
-  flag_pha = 0;
+  reset_slots();
   rep_wlec1_ = "/";
   rep_wlec234_ = "/";
 }

@@ -9,8 +9,7 @@
 //     lire_fichier          reads one file of a given type into an object, with its history
 //     absorption_pixel      absorption of one pixel from 2, 3 or 4 counts
 //     combiner_pix          combines the pixel spectra I, I0, Inoir, I0noir into data
-//     slot_amplitude, slot_phase   the slot the next amplitude / phase file goes to
-//     reset_slots           rotation counters back to their start (a new run)
+//     (slot_amplitude, slot_phase: core/workspace.h)
 //     errlecture1           a file can be opened for reading
 //     chemin_wlec1, chemin_wlec234   the path a reading dialog proposes
 //     confirmer_wlec1, confirmer_wlec234   the paths a confirmed dialog gives
@@ -71,11 +70,6 @@ float absorption_pixel(int nf, float i, float i0, float inoir, float i0noir);
 // number of points (that of the last file read, at most that of every file).
 int combiner_pix(int nf);
 
-// The amplitude slot (0..3) the next amplitude file goes to: am[0..2] in turn while numamp
-// counts up to 3, then the rotation 0, 1, 2, 3, 0 ... Updates numamp and the rotation.
-int slot_amplitude();
-// The same for the phase files, ph and numphas.
-int slot_phase();
 // The amplitude and phase rotations and the two remembered directories back to their
 // starting values (a new run; used by tests).
 void reset_lecture_state();
@@ -128,8 +122,8 @@ list_shape list_layout(const std::vector<std::string>& lines, int box_lines = 20
                        int width = 35);
 
 // Converts calcul from pixels into energy with the energy-pixel file energie; 1 when done.
-// Installed by the energy calibration; while it is not installed the reading keeps the
-// spectrum in pixels and says so.
+// The energy calibration's calibrapix (a pixel outside the table is refused with a
+// message); while none is installed the reading keeps the spectrum in pixels and says so.
 using conversion_energie_fn = int (*)();
 extern conversion_energie_fn conversion_energie;
 

@@ -227,6 +227,11 @@ void presentation_EXAFS() {
   outtextxy(220, 250, "EXAFS and XANES of scanned and");
   outtextxy(220, 275, "energy-dispersive spectra");
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  if (session_travail > 1) {  // another ornik works in this start directory
+    setcolor(WHITE);
+    outtextxy(100, 340, "Another ORNIK session works in this directory:");
+    outtextxy(100, 355, "this one keeps its work in temp/" + std::to_string(session_travail) + "/");
+  }
   bioskey(0);  // any key, taken whole (see show_message)
   setfillstyle(SOLID_FILL, BLACK);
   bar(70, 70, 600, 400);

@@ -6,8 +6,16 @@
 #include "platform/sound.h"
 #include "shell/menus.h"
 #include "shell/help.h"
+#include "fourier/filtre.h"
+#include "fourier/tf.h"
+#include "fourier/tfi.h"
+#include "treatments/calibration.h"
+#include "treatments/deglitch.h"
+#include "treatments/edge.h"
 #include "treatments/fit.h"
 #include "treatments/limit.h"
+#include "treatments/normalisation.h"
+#include "treatments/smoothing.h"
 #include "treatments/protocol.h"
 #include "ui/boite.h"
 #include "ui/dialogs.h"
@@ -58,6 +66,14 @@ namespace {
 std::function<void()> ecran_de(int choice) {
   switch (choice) {
     case 1: return [] { limit(calcul); };
+    case 2: return [] { fcali(calcul, calibre); };
+    case 3: return [] { deglitch(); };
+    case 4: return [] { fliss(); };
+    case 8: return [] { fnormalisation(); };
+    case 9: return [] { fseuil(); };
+    case 13: return [] { fft(); };
+    case 14: return [] { ffti(); };
+    case 15: return [] { filtre(); };
     case 16: return [] { fit(); };
     default: return {};
   }
@@ -75,6 +91,7 @@ void lancer(int choice) {
 }  // namespace
 
 void traitement() {
+  aide_ecran = [](const std::string& nom) { onlhelp(help_file(nom)); };
   for (;;) {
     const int choice = mtraiter();
     const admission adm = admission_choix(choice, calcul.indexer(), numphas, numamp);

@@ -40,12 +40,7 @@ void limit(fichier& arg) {
 
   e.boucle([&](int n) {
     switch (n) {
-      case touche::F8:
-        if (param.lireboite())
-          e.valider_debut_fin(param.resf(0), param.resf(1));
-        else
-          param.asumf(0, e.xi), param.asumf(1, e.xf);
-        return true;
+      case touche::F8: e.lire_debut_fin(); return true;
       case touche::F9:
         if (e.test_exec || e.xi == e.xf) {
           beep();

@@ -11,6 +11,22 @@
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
+int zone_apres_acceptation(int k, int& compte, bool nouvelle) {
+  if (compte >= sequence_max) {
+    beep();
+    return k;
+  }
+  if (nouvelle) ++compte;
+  return k + 1;
+}
+
+void definir_lignes(boite& b, const std::vector<ligne_boite>& lignes) {
+  for (std::size_t i = 0; i < lignes.size(); ++i) {
+    const ligne_boite& l = lignes[i];
+    b.ligne(static_cast<int>(i), l.texte, l.type, l.longueur, 1, l.couleur);
+  }
+}
+
 ecran_traitement::ecran_traitement(bgraf& plot, boite& help, boite& parameters)
     : graf1(plot), menut(help), param(parameters) {}
 
@@ -63,6 +79,32 @@ int ecran_traitement::valider_debut_fin(float s, float f) {
   return valide ? 1 : 0;
 }
 
+int ecran_traitement::lire_debut_fin(int rs, int rf) {
+  if (param.lireboite()) return valider_debut_fin(param.resf(rs), param.resf(rf));
+  if (champ_debut >= 0) param.asumf(champ_debut, xi);
+  if (champ_fin >= 0) param.asumf(champ_fin, xf);
+  return 0;
+}
+
+int ecran_traitement::reprendre_debut_fin(int rs, int rf) {
+  float s = param.resf(rs), f = param.resf(rf);
+  if (s == f) return 0;
+  if (!prendre_abscisse(calcul, s) || !prendre_abscisse(calcul, f)) {
+    beep();
+    if (champ_debut >= 0) param.asumf(champ_debut, xi);
+    if (champ_fin >= 0) param.asumf(champ_fin, xf);
+    return -1;
+  }
+  xi = s;
+  xf = f;
+  montrer_curseur(0, xi, yi);
+  montrer_curseur(1, xf, yf);
+  if (xi > xf) echanger_debut_fin();
+  if (champ_debut >= 0) param.asumf(champ_debut, xi);
+  if (champ_fin >= 0) param.asumf(champ_fin, xf);
+  return 1;
+}
+
 void ecran_traitement::echanger_debut_fin() {
   std::swap(xi, xf);
   std::swap(yi, yf);
@@ -92,11 +134,33 @@ int ecran_traitement::accepter(fichier* etat, const std::string& etat_nom,
   graf1.zoom_out();
   +graf1;
   test_exec = 0;
-  if (!kept) winmessage("The previous state could not be", "written to the working directory");
+  if (!kept) {
+    winmessage("The previous state could not be", "written to the working directory");
+    tout_redessiner();
+  }
   return kept;
 }
 
+int ecran_traitement::refuser_ou_passer(int k, int compte) {
+  if (test_exec) {
+    refuser();
+    return -1;
+  }
+  if (k + 1 >= compte) return -1;
+  graf1.desactiv_croix(0);
+  graf1.desactiv_croix(1);
+  +graf1;
+  return k + 1;
+}
+
 void ecran_traitement::redessiner() { +graf1; }
+
+void ecran_traitement::tout_redessiner() {
+  +graf1;
+  +menut;
+  +param;
+  param.actual();
+}
 
 void ecran_traitement::quitter() {
   -menut;
@@ -106,7 +170,13 @@ void ecran_traitement::quitter() {
 
 bool ecran_traitement::touche_commune(int n) {
   if (n == touche::S_F4 && !axes_auto) return false;
-  if (touche_zoom(n, graf1)) return true;
+  if (touche_zoom(n, graf1)) {
+    if (n == touche::S_F1) {  // the manual zoom box covered part of the parameter box
+      +param;
+      param.actual();
+    }
+    return true;
+  }
   switch (n) {
     case touche::F3: choisir_curseur(0, xi, yi, champ_debut); return true;
     case touche::S_F3: choisir_curseur(1, xf, yf, champ_fin); return true;

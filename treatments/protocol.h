@@ -11,9 +11,13 @@
 //   etat_par_nom        the workspace state object of a state name ("pre_lis" ...)
 //   accepter_resultat   the acceptance of a result on the workspace (no screen)
 //   prendre_abscisse    a typed abscissa taken within a file's range (half a shown decimal out)
+//   aide_ecran          shows a help file of the run (installed by the shell)
+//   zone_apres_acceptation   the next zone of a remembered sequence after an acceptance
+//   ligne_boite, definir_lignes   the lines of a box given as a table
 //   ecran_traitement    one open treatment screen: plot, boxes, cursors, the two states
-//     ouvrir, placer_curseurs, montrer_curseur, choisir_curseur, montrer_resultat, refuser,
-//     accepter, redessiner, quitter, touche_commune, boucle
+//     ouvrir, placer_curseurs, montrer_curseur, choisir_curseur, valider_debut_fin,
+//     lire_debut_fin, reprendre_debut_fin, echanger_debut_fin, montrer_resultat, refuser,
+//     accepter, refuser_ou_passer, redessiner, tout_redessiner, quitter, touche_commune, boucle
 //
 // Keys (codes of lecturetouche): F1 zoom, F2 unzoom, F3 / shifted F3 start / end cursor
 // with the mouse, F4 accept, F5 refuse, F6 compare, shifted F6 keep for comparison, F7 save,
@@ -55,6 +59,30 @@ inline constexpr float tolerance_abscisse = 0.005f;
 // holds no point. Every range check of typed abscissas on the treatment screens goes here.
 bool prendre_abscisse(const fichier& f, float& x);
 
+// Shows the help file nom (a name in the help directory, "smooth.hlp") and returns when the
+// user leaves it. The shell installs it when the treatment menu opens; while it is not
+// installed a screen's help key does nothing.
+using aide_fn = void (*)(const std::string& nom);
+extern aide_fn aide_ecran;
+
+// Screens that work through a remembered sequence of zones (smoothing, deglitching) hold
+// at most this many in it.
+inline constexpr int sequence_max = 9;
+// The zone to enter after zone k was accepted, compte being the length of the sequence:
+// k again with a beep when compte is already sequence_max; otherwise k + 1, compte growing
+// by one when nouvelle (k lengthens the sequence).
+int zone_apres_acceptation(int k, int& compte, bool nouvelle);
+
+// One line of a box: its text, field kind and width, colour.
+struct ligne_boite {
+  const char* texte = "";
+  int type = 0;  // FIELD_NONE, FIELD_INT, FIELD_TEXT or FIELD_FLOAT
+  int longueur = 0;
+  int couleur = 14;
+};
+// Defines the lines of b from line 0 on, one per entry, each of size 1.
+void definir_lignes(boite& b, const std::vector<ligne_boite>& lignes);
+
 // One open treatment screen on calcul. The screen function owns the plot and the boxes
 // and hands them over; this object drives what every screen does alike.
 class ecran_traitement {
@@ -90,6 +118,16 @@ class ecran_traitement {
   // the plot is redrawn (1). Otherwise a beep sounds (0). Either way the fields then show
   // the cursors with 2 decimals.
   int valider_debut_fin(float s, float f);
+  // F8 of a screen whose box holds the start and the end as its decimal results rs and rf:
+  // the box is read and, when confirmed, valider_debut_fin of the two; on Esc the fields
+  // show the cursors again. Returns what valider_debut_fin gave, 0 on Esc.
+  int lire_debut_fin(int rs = 0, int rf = 1);
+  // F9 of such a screen: the start and the end taken from the decimal results rs and rf
+  // once more. 0 when they are equal (nothing happens); -1 with a beep, the fields showing
+  // the cursors, when one is not taken by prendre_abscisse; otherwise 1: the cursors stand
+  // at the two values (exchanged with their ordinates when the start is above the end) and
+  // the fields show them with 2 decimals.
+  int reprendre_debut_fin(int rs = 0, int rf = 1);
   // Start and end the other way round: exchanged with their ordinates, cursors and fields.
   void echanger_debut_fin();
   // The result now in tampon: added to the plot in colour 12, test_exec set, redrawn.
@@ -102,8 +140,15 @@ class ecran_traitement {
   // message. Returns the result of accepter_resultat.
   int accepter(fichier* etat, const std::string& etat_nom, const std::string& titre,
                const std::vector<std::string>& items);
+  // F5 on a screen with a sequence of compte zones, at zone k: a result waiting is refused
+  // (-1); otherwise, when zone k + 1 is in the sequence, the cursors are hidden, the plot
+  // redrawn and k + 1 returned (the zone to enter); else -1.
+  int refuser_ou_passer(int k, int compte);
   // Redraws the plot.
   void redessiner();
+  // Draws the whole screen again (plot, help box, parameter box with its fields), after a
+  // message or the help viewer covered it.
+  void tout_redessiner();
   // Erases the help box, the plot and the parameter box.
   void quitter();
   // The keys of common meaning: F1, F2, F3, shifted F3, F5, F6, shifted F6, F7, shifted F1

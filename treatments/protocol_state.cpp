@@ -7,6 +7,8 @@
 
 #include "core/workspace.h"
 
+aide_fn aide_ecran = nullptr;
+
 fichier* etat_par_nom(const std::string& name) {
   struct entree {
     const char* nom;

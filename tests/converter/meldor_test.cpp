@@ -229,7 +229,7 @@ TEST(MeldorProgram, HoldsEveryPointOfAFineGrid)
 
 TEST(MeldorProgram, AnInputTooLargeForTheMemoryIsSaidPlainly)
 {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef XAS_ASAN
     GTEST_SKIP() << "the address sanitizer does not run under a memory limit";
 #endif
     // /dev/zero: one line without end, read under a limit of 150 MB of address space.

@@ -8,6 +8,8 @@
 //   lignes           splits a text at line feeds (a final line feed ends the last line)
 #pragma once
 
+#include "../support/sanitizer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -367,7 +367,7 @@ TEST_F(TavroSynthetic, InputsThatCannotBeUsed)
         {{{"amplitude1", "missing.amp"}}, "Could not read file", "missing.amp"},
         {{{"in_file", "junk.exk"}}, "Could not read file", "junk.exk, line 2"},
         {{{"in_file", "one.exk"}}, "Could not read file", "fewer than two points"},
-        {{{"in_file", "nan.exk"}}, "Could not read file", "nan.exk, point 2"},
+        {{{"in_file", "nan.exk"}}, "Could not read file", "nan.exk, line 2: \"nan\" is not a finite number"},
         {{{"in_file", "low.exk"}, {"phase1", "high.pha"}}, sans_recouvrement, ""},
         {{{"in_file", "high.exk"}}, sans_recouvrement, ""},
         {{{"in_file", "edge.exk"}}, "", "holds 1 point(s), fewer than the 3 free parameters"},
@@ -444,7 +444,7 @@ TEST(TavroCommandLine, ParameterFileThatIsADirectory)
 
 TEST(TavroCommandLine, AnInputTooLargeForTheMemoryIsSaidPlainly)
 {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef XAS_ASAN
     GTEST_SKIP() << "the address sanitizer does not run under a memory limit";
 #endif
     // An experimental file without end (number pairs on a pipe), under 150 MB of address space.

@@ -277,9 +277,9 @@ TEST(OrnikReading, PixelSpectrumWithAnEnergyFileAsksForTheCalibration) {
   EXPECT_TRUE(r.shows("question", "Energy Calibration..."));
   EXPECT_TRUE(r.shows("question", "O.K.? (y/*)"));
   EXPECT_TRUE(r.shows("menu", "FILE MENU"));
-  // The conversion comes with the calibration screen; until then the spectrum stays in
+  // A table of two pixels has no energy for the pixels 2 to 1023: the spectrum stays in
   // pixels and the user is told so.
-  EXPECT_TRUE(r.shows("yes", "the spectrum stays in pixels"));
+  EXPECT_TRUE(r.shows("yes", "energy table: it stays in pixels"));
   EXPECT_TRUE(r.shows("others", "Energie: disp.ene"));
 }
 

@@ -10,6 +10,8 @@
 //   run_in        runs ornik in an existing start directory
 //   run_ornik     start directory with files (and the help files), then the run
 //   quit_ornik    the script lines that leave ornik from its main menu
+//   line_count    the number of lines of a text
+//   open_explorer_on_exk   the script lines from the title to the explorer on ".exk" files
 //
 // Layout of a run named N by process P under the test temporary directory:
 //   oP_N/s/       the start directory (ornik makes temp/ there)
@@ -158,5 +160,23 @@ inline ornik_run run_ornik(const std::string& name, const std::string& script,
 
 // The script lines that leave ornik from its main menu.
 inline const char* quit_ornik() { return "key Esc\nline y\n"; }
+
+// Number of lines of a text (its line feeds).
+inline int line_count(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+// Title, then the system menu's explorer; the extension filter set to exk with Tab. Enter
+// then reads the first file of the list.
+inline const std::string open_explorer_on_exk =
+    "key Enter\n"
+    "line 1\n"
+    "line 2\n"
+    "key Tab\n"
+    "key Enter\n"
+    "key Enter\n"
+    "line exk\n";
 
 }  // namespace ornik_test

@@ -15,24 +15,8 @@ using namespace ornik_test;
 
 namespace {
 
-// Number of lines of a text.
-int lines(const std::string& text) {
-  int n = 0;
-  for (char c : text) n += c == '\n';
-  return n;
-}
-
 const std::string sample_exk = slurp(fs::path(FIXTURE_DIR) / "gaas" / "gaas_larch.exk");
 
-// Title, then the system menu's explorer; the extension filter set to exk with Tab.
-const std::string open_explorer_on_exk =
-    "key Enter\n"
-    "line 1\n"
-    "line 2\n"
-    "key Tab\n"
-    "key Enter\n"
-    "key Enter\n"
-    "line exk\n";
 // From the system menu back to the main menu, then the treatment menu.
 const std::string to_treatment_menu = "line 0\nline 3\n";
 // From the treatment menu to the end of the program.
@@ -75,7 +59,7 @@ TEST(ornik_limit, CursorsExecuteAcceptSaveAndTheNextSpectrumOpensWithTheSameCurs
   // The saved file: the points from 4.00 (the last below 4.008) to 11.95, written as the
   // fixture itself is ("%f", two blanks, CR LF): the very lines of the fixture.
   const std::string saved = slurp(r.dir / "lim1.exk");
-  EXPECT_EQ(lines(saved), 160);
+  EXPECT_EQ(line_count(saved), 160);
   const std::size_t from = sample_exk.find("\n4.000000  ") + 1;
   const std::size_t to = sample_exk.find('\n', sample_exk.find("\n11.950000  ") + 1) + 1;
   EXPECT_EQ(saved, sample_exk.substr(from, to - from));
@@ -97,7 +81,7 @@ TEST(ornik_treatment_menu, AdmitsRefusesOrTellsByTheTypeOfTheCurrentSpectrum) {
   const std::string script = open_explorer_on_exk + "key Enter\n" + to_treatment_menu +
                              "line 7\nscreen straighten\nkey Enter\n"
                              "line 16\nscreen fit\nkey Enter\n"
-                             "line 4\nscreen smoothing\nkey Enter\n"
+                             "line 4\nscreen smoothing\nkey F10\n"
                              "line 21\nscreen unknown\nkey Enter\n" + leave;
   const ornik_run r = run_ornik("menu", script, {{"sample.exk", sample_exk}});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -106,8 +90,8 @@ TEST(ornik_treatment_menu, AdmitsRefusesOrTellsByTheTypeOfTheCurrentSpectrum) {
   EXPECT_TRUE(r.shows("straighten", " for this operation"));
   EXPECT_TRUE(r.shows("fit", "This operation is not allowed"));
   EXPECT_TRUE(r.shows("fit", "for your treatment file"));
-  // Smoothing takes an .exk: its screen is not in this version yet.
-  EXPECT_TRUE(r.shows("smoothing", "This treatment screen"));
+  // Smoothing takes an .exk directly.
+  EXPECT_TRUE(r.shows("smoothing", "Smoothing"));
   EXPECT_TRUE(r.shows("unknown", "Option unknown"));
 }
 

@@ -1,0 +1,189 @@
+// ornik run as a program where its surroundings fail it: two sessions in one start
+// directory, a file-size limit in the middle of a save or a snapshot, a start directory it
+// cannot work in, a script that is a directory, and an input too large for the memory.
+#include "tests/support/ornik_run.h"
+#include "tests/support/sanitizer.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+using namespace ornik_test;
+
+namespace {
+
+
+const std::string sample_exk = slurp(fs::path(FIXTURE_DIR) / "gaas" / "gaas_larch.exk");
+
+// From the title through the disk explorer (".exk" files of the start directory) to the
+// limit screen of the file `down` places below the first, limited from `from` to `to`,
+// accepted and saved as `name`.
+std::string limit_and_save(int down, const std::string& from, const std::string& to, const std::string& name) {
+  std::string s = "screen title\nkey Enter\nline 1\nline 2\nkey Tab\nkey Enter\nkey Enter\nline exk\n";
+  for (int i = 0; i < down; ++i) s += "key Down\n";
+  return s + "key Enter\nline 0\nline 3\nline 1\nkey F8\nline " + from + "\nline " + to +
+         "\nkey F9\nkey F4\nkey F7\nkey Enter\nline " + name + "\n";
+}
+// From the limit screen to the end of the program.
+const std::string leave_limit = "key F10\nline 0\nline 0\nline y\n";
+
+// Starts ornik in dir with the script file and snapshot directory given; returns its pid.
+pid_t start_ornik(const fs::path& dir, const fs::path& script, const fs::path& snaps) {
+  fs::create_directories(snaps);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const int err = open((snaps / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, STDERR_FILENO);
+    execl(ORNIK_BIN, ORNIK_BIN, "--script", script.c_str(), "--snapshots", snaps.c_str(), nullptr);
+    _exit(127);
+  }
+  return pid;
+}
+
+int exit_status(pid_t pid) {
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Runs a shell command in the start directory of a run made by run_dir, ornik being "$O".
+int shell_in(const fs::path& start, const std::string& command) {
+  const std::string cmd = "cd '" + start.string() + "' && O='" + std::string(ORNIK_BIN) + "' && " + command;
+  const int raw = std::system(cmd.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(OrnikSessions, TwoSessionsInOneDirectoryKeepTheirOwnHistories) {
+  const fs::path base = fs::path(run_dir("sessions")).parent_path().parent_path();
+  std::ofstream(base / "a.script") << limit_and_save(0, "3", "12", "la") << leave_limit;
+  std::ofstream(base / "b.script") << limit_and_save(1, "4", "10", "lb") << leave_limit;
+  const std::string notice = "Another ORNIK session works in this directory:";
+  int together = 0;  // rounds in which one session saw the other at its start
+  for (int round = 0; round < 40; ++round) {
+    const fs::path start = base / ("r" + std::to_string(round));
+    fs::create_directories(start);
+    std::ofstream(start / "a.exk", std::ios::binary) << sample_exk;
+    std::ofstream(start / "b.exk", std::ios::binary) << sample_exk;
+    const pid_t a = start_ornik(start, base / "a.script", base / ("sa" + std::to_string(round)));
+    const pid_t b = start_ornik(start, base / "b.script", base / ("sb" + std::to_string(round)));
+    ASSERT_EQ(exit_status(a), 0) << slurp(base / ("sa" + std::to_string(round)) / "err.txt");
+    ASSERT_EQ(exit_status(b), 0) << slurp(base / ("sb" + std::to_string(round)) / "err.txt");
+
+    // Each saved history holds its own reading and limitation, and nothing of the other's.
+    const std::string la = slurp(start / "la.inf"), lb = slurp(start / "lb.inf");
+    EXPECT_EQ(count(la, "LIMITATION"), 1) << "round " << round << ":\n" << la;
+    EXPECT_NE(la.find("START:\r\n3.00\r\nEND:\r\n12.00"), std::string::npos) << la;
+    EXPECT_EQ(count(lb, "LIMITATION"), 1) << "round " << round << ":\n" << lb;
+    EXPECT_NE(lb.find("START:\r\n4.00\r\nEND:\r\n10.00"), std::string::npos) << lb;
+
+    const std::string ta = slurp(base / ("sa" + std::to_string(round)) / "title.txt");
+    const std::string tb = slurp(base / ("sb" + std::to_string(round)) / "title.txt");
+    const bool second_a = ta.find(notice) != std::string::npos, second_b = tb.find(notice) != std::string::npos;
+    EXPECT_FALSE(second_a && second_b);  // one of them works in temp/ itself
+    if (second_a || second_b) {
+      ++together;
+      EXPECT_NE((second_a ? ta : tb).find("this one keeps its work in temp/2/"), std::string::npos);
+      EXPECT_TRUE(fs::exists(start / "temp" / "2" / "calcul.inf"));
+    }
+    // Nothing is removed at the end: the first session's history stays in temp/.
+    EXPECT_TRUE(fs::exists(start / "temp" / "calcul.inf"));
+  }
+  EXPECT_GT(together, 0) << "the two sessions never ran at the same time";
+  std::cout << "[ sessions ] " << together << " of 40 rounds ran both sessions at once\n";
+  fs::remove_all(base);
+}
+
+TEST(OrnikSessions, AStartDirectoryWithoutAWorkingDirectoryStopsAtOnce) {
+  const fs::path start = run_dir("no_temp");
+  std::ofstream(start / "temp") << "a file where the working directory goes";
+  const ornik_run r = run_in(start.string(), "screen title\nkey Space\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("ornik: cannot write in " + (start / "temp").string() + ": Not a directory"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(r.shows("title", "O R N I K  2.6"));  // stopped before the title
+}
+
+TEST(OrnikScriptFile, ADirectoryIsNotAScript) {
+  const fs::path start = run_dir("script_dir");
+  const int status = shell_in(start, "\"$O\" --script . 2> err.txt");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(slurp(start / "err.txt"), "ornik: cannot read the script .: Is a directory\n");
+}
+
+TEST(OrnikFileSizeLimit, ASaveThatCrossesItKeepsTheOldFilesAndSaysSo) {
+  const fs::path start = run_dir("fsize");
+  std::ofstream(start / "a.exk", std::ios::binary) << sample_exk;
+  std::ofstream(start / "la.exk") << "old data\r\n";
+  std::ofstream(start / "la.inf") << "old history\r\n";
+  // The limited spectrum (about 7 kB) crosses a limit of 2 or 4 kB; the history does not.
+  std::ofstream(start / ".." / "run.script") << limit_and_save(0, "3", "19.9", "la")
+                                               << "line y\nscreen refused\nkey Space\n" << leave_limit;
+  const int status =
+      shell_in(start, "ulimit -f 4 && \"$O\" --script ../run.script --snapshots ../snaps 2> ../err.txt");
+  EXPECT_EQ(status, 0) << slurp(start / ".." / "err.txt");
+  const std::string refused = slurp(start / ".." / "snaps" / "refused.txt");
+  EXPECT_NE(refused.find("Not enaugh memory"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("Verify your last files saved"), std::string::npos);
+  EXPECT_EQ(slurp(start / "la.exk"), "old data\r\n");
+  EXPECT_EQ(slurp(start / "la.inf"), "old history\r\n");
+  int named_la = 0;
+  for (const auto& e : fs::directory_iterator(start)) named_la += e.path().filename().string().find("la.") != std::string::npos;
+  EXPECT_EQ(named_la, 2);  // no temporary left beside them
+  fs::remove_all(start.parent_path());
+}
+
+TEST(OrnikFileSizeLimit, ASnapshotThatCannotBeWrittenLeavesNoFile) {
+  const fs::path start = run_dir("snap_limit");
+  std::ofstream(start / ".." / "run.script") << "snap title\nscreen listing\nkey Space\nkey Esc\nline y\n";
+  // The picture (about 3 kB) crosses the limit; the listing does not.
+  const int status =
+      shell_in(start, "ulimit -f 2 && \"$O\" --script ../run.script --snapshots ../snaps 2> ../err.txt");
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(fs::exists(start / ".." / "snaps" / "title.png"));
+  EXPECT_TRUE(fs::exists(start / ".." / "snaps" / "listing.txt"));
+  EXPECT_NE(slurp(start / ".." / "err.txt").find("cannot write ../snaps/title.png: File too large"), std::string::npos);
+  fs::remove_all(start.parent_path());
+}
+
+TEST(OrnikMemory, AnInputTooLargeForTheMemoryIsSaidPlainly) {
+#ifdef XAS_ASAN
+  GTEST_SKIP() << "the address sanitizer does not run under a memory limit";
+#endif
+  // A script without end on a pipe, under 400 MB of address space.
+  const fs::path start = run_dir("memory");
+  const int status =
+      shell_in(start, "ulimit -v 400000 && yes 'key Space' | \"$O\" --script /dev/stdin 2> ../err.txt");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(slurp(start / ".." / "err.txt"), "ornik: not enough memory\n");
+  fs::remove_all(start.parent_path());
+}
+
+TEST(OrnikMemory, AScriptTakesMemoryInProportionToItsLength) {
+#ifdef XAS_ASAN
+  GTEST_SKIP() << "the address sanitizer does not run under a memory limit";
+#endif
+  // A typed line of 100 000 characters (left over at the end) read under 400 MB of address
+  // space: one action per character, not one copy of the line per character.
+  const fs::path start = run_dir("long_line");
+  std::ofstream(start / ".." / "run.script") << "screen title\nkey Space\nkey Esc\nline y\ntype "
+                                               << std::string(100000, '7') << "\n";
+  const int status =
+      shell_in(start, "ulimit -v 400000 && \"$O\" --script ../run.script --snapshots ../snaps 2> ../err.txt");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(slurp(start / ".." / "err.txt"), "ornik: the program ended with script input left from line 5 on\n");
+  EXPECT_TRUE(fs::exists(start / ".." / "snaps" / "title.txt"));
+  fs::remove_all(start.parent_path());
+}
+
+}  // namespace
