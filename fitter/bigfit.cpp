@@ -3,7 +3,9 @@
 
 #include "core/fichier.h"
 #include "fitter/console.h"
+#include "fitter/json.h"
 #include "fitter/parametres.h"
+#include "fitter/statistics.h"
 #include "numeric/exafs_tavro.h"
 #include "numeric/mrq.h"
 
@@ -17,9 +19,13 @@
 
 float aa_fit[15];
 int max_iter = 200;
+int kweight = 0;
 done file_to_fit;
 
 namespace {
+
+// The parameter file of the run, as named on the command line (for the JSON summary).
+std::string par_file;
 
 // Integer value of a parameter text as the C conversion reads it (leading blanks skipped,
 // stops at the first character that does not belong to the number, 0 without a number),
@@ -145,7 +151,7 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
     const int ndata = file_to_fit.nnpt();
     const float* x = file_to_fit.col(0) - 1;
     const float* y = file_to_fit.col(1) - 1;
-    std::vector<float> desviacion(static_cast<std::size_t>(ndata), 0.001f);
+    std::vector<float> desviacion = fit_weights(x + 1, ndata, kweight);
     const float* sig = desviacion.data() - 1;
 
     const int ma = 5 * nshell;
@@ -204,10 +210,12 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
         free_matrix(covar, 1, ma, 1, ma);
         return 0;
     }
+    last_fit = compute_fit_statistics(x, y, sig, ndata, aw, ma, lista, mfit, covar, chi2, iteraciones, kweight);
 
     for (int j = 0; j < 15; ++j)
         aa_fit[j] = aw[j + 1];
     imprimir_resultados(aw, chi2, iteraciones);
+    print_fit_statistics(last_fit);
 
     free_matrix(alpha, 1, ma, 1, ma);
     free_matrix(covar, 1, ma, 1, ma);
@@ -250,7 +258,11 @@ int bigfit(const std::vector<std::string>& par)
         }
     }
 
-    float kmin = 3.0f, kmax = 11.0f;
+    fit_range rango;
+    if (!read_fit_range(par, rango))
+        return 2;
+    float kmin = rango.kmin, kmax = rango.kmax;
+    kweight = rango.kweight;
     max_iter = entier(par[p_max_iter]);
     const int stop_value = entier(par[p_stop_fit]);
 
@@ -281,8 +293,11 @@ int bigfit(const std::vector<std::string>& par)
         kmin = comun.mini(0);
     if (comun.maxi(0) < kmax)
         kmax = comun.maxi(0);
-    if (kmin > kmax)
+    if (kmin > kmax) {
+        std::fprintf(stderr, "tavro: the fitted k range %g to %g lies outside the k range %g to %g that the data share\n",
+                     rango.kmin, rango.kmax, comun.mini(0), comun.maxi(0));
         sin_solapamiento();
+    }
     comun = comun.cut(kmin, kmax);
     if (comun.nnpt() == 0)
         sin_solapamiento();
@@ -302,13 +317,20 @@ int bigfit(const std::vector<std::string>& par)
     done ajuste;
     ajuste.gen_func(comun.col(0), comun.nnpt(), [](float k) { return func_EXAFS(k); });
     int statut = 0;
-    if (save(ajuste, nom_out)) {
+    const bool guardado = save(ajuste, nom_out);
+    if (guardado) {
         std::printf("\nFit file saved\n\n");
     } else {
         const int e = errno;
         std::fflush(stdout);
         std::fprintf(stderr, "tavro: cannot write %s: %s\n", nom_out.c_str(), std::strerror(e));
         statut = 2;
+    }
+    if (!json_output.empty()) {
+        const std::vector<std::string> nombres = {nom_exp, nom_out, nom_pha[0], nom_pha[1], nom_pha[2],
+                                                  nom_amp[0], nom_amp[1], nom_amp[2]};
+        if (!write_fit_json(fit_json(par_file, par, nombres, last_fit, guardado)))
+            statut = 2;
     }
     std::fputs("Thank you for using TAVRO", stdout);
     attendre_touche();
@@ -317,6 +339,10 @@ int bigfit(const std::vector<std::string>& par)
 
 int tavro_main(int argc, char** argv)
 {
+    if (!take_json_option(argc, argv, json_output)) {
+        std::fputs("tavro: --json must be followed by the name of the file to write\n", stderr);
+        return 2;
+    }
     std::string nom_par = "param.inp";
     if (argc < 2) {
         std::printf("\nUse: TAVRO parameter_file.inp\n\nExample:  TAVRO c:\\tmp\\znpar.inp\n\n");
@@ -326,5 +352,6 @@ int tavro_main(int argc, char** argv)
     }
     std::vector<std::string> par;
     fill_par(par, num_par_tavro, nom_par);
+    par_file = nom_par;
     return bigfit(par);
 }

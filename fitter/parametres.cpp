@@ -21,6 +21,7 @@ const char* const nom_parametros_tavro[num_par_tavro] = {
     "fn2", "fd2", "fs2", "fe2",
     "fn3", "fd3", "fs3", "fe3",
     "stop_fit", "max_iter",
+    "kmin", "kmax", "kweight",
 };
 
 const char* const val_par_tavro[num_par_tavro] = {
@@ -37,6 +38,7 @@ const char* const val_par_tavro[num_par_tavro] = {
     "1", "1", "1", "1",
     "1", "1", "1", "1",
     "2", "200",
+    "3", "11", "0",
 };
 
 namespace {

@@ -21,6 +21,8 @@
 extern float aa_fit[15];
 // Iteration limit of the fit ("max_iter").
 extern int max_iter;
+// Weighting of the fit ("kweight" n): the points weighted by k^2n, n = 0 weighting all alike.
+extern int kweight;
 // The experimental table cut to the fitted k range.
 extern done file_to_fit;
 
@@ -33,7 +35,7 @@ int lec(const std::string& nomfic, done& data);
 // Returns 1, or 0 when the file cannot be created or written (an older file stays intact).
 int save(const done& fichero, const std::string& nomfic);
 // Fits the free parameters of a_fit[0..5 nshell - 1] (fixpar 0) to file_to_fit with the
-// standard deviation 0.001 per point by Levenberg-Marquardt (mrqmin), until the
+// standard deviation 0.001 / k^kweight per point by Levenberg-Marquardt (mrqmin), until the
 // chi-square has changed by less than 0.05 on mfit x stop_value consecutive iterations or
 // the iteration count reaches max_iter - 1; prints the progress line and the results table,
 // leaves the fitted parameters in aa_fit and the chi-square per point in *chisq. With no
@@ -42,11 +44,12 @@ int save(const done& fichero, const std::string& nomfic);
 // holds fewer points than there are free parameters. A singular system ends the program
 // with status 1.
 int fit_fit(float* chisq, const float* a_fit, int stop_value);
-// The whole run over the 41 parameter values par (see parametres.h): files, common k range,
+// The whole run over the 44 parameter values par (see parametres.h): files, common k range,
 // fit, results, fitted curve, farewell. Returns the exit status (0, or 2 when the fitted
 // curve could not be written or the k range holds too few points for the free parameters);
 // ends the program itself on the failures listed above.
 int bigfit(const std::vector<std::string>& par);
-// tavro's command line: tavro [parameter_file] ("param.inp" and the usage texts without
-// an argument). Returns the exit status.
+// tavro's command line: tavro [parameter_file] [--json FILE] ("param.inp" and the usage
+// texts without a parameter file; --json writes the fit summary to FILE, see json.h).
+// Returns the exit status.
 int tavro_main(int argc, char** argv);

@@ -40,7 +40,9 @@ const char* const usage_ =
     "  --snapshots DIR  where the script's snap and screen lines write (default .)\n"
     "  --scale N        show the 640 x 480 screen N times larger (default: as large as fits)\n"
     "  --laptop         the main keyboard's full stop types the keypad's decimal point\n"
-    "  --verbose        say on standard error what the window runs on (video, sound)";
+    "  --verbose        say on standard error what the window runs on (video, sound)\n"
+    "F12 on any screen writes a picture of it (PNG) into the start directory,\n"
+    "named after the spectrum and the screen with a number: gaas_limits_selection_1.png";
 
 // The in-process run stops by throwing this out of the program's code.
 struct run_stopped {

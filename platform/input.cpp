@@ -24,6 +24,8 @@ int getch_pending_ = -1; // scan code that getch returns at its next call, -1 = 
 }  // namespace
 
 std::unique_ptr<backend> make_empty_script();  // script.cpp
+bool picture_key(std::uint16_t code);          // picture.cpp: the key is F12 for the picture handler
+void run_picture_handler();                    // picture.cpp
 
 backend& current_backend() {
   auto& b = backend_slot_();
@@ -97,7 +99,7 @@ constexpr named_key named_keys_[] = {
     {"Esc", keys::ESC},     {"Enter", keys::ENTER}, {"Tab", keys::TAB},   {"Backspace", keys::BACKSPACE},
     {"Up", keys::UP},       {"Down", keys::DOWN},   {"Left", keys::LEFT}, {"Right", keys::RIGHT},
     {"PgUp", keys::PGUP},   {"PgDn", keys::PGDN},   {"Home", keys::HOME}, {"End", keys::END},
-    {"KP.", keys::KP_DECIMAL}, {"Space", keys::SPACE}};
+    {"KP.", keys::KP_DECIMAL}, {"Space", keys::SPACE}, {"F11", keys::F11}, {"F12", keys::F12}};
 
 }  // namespace
 
@@ -116,9 +118,20 @@ std::uint16_t key_code_for_name(std::string_view name) {
 }
 
 int bioskey(int cmd) {
-  if (cmd == 0) return current_backend().wait_key();
-  if (cmd == 1) return current_backend().peek_key();
-  return 0;
+  // F12 is taken here, wherever the program reads keys, for a picture of the screen.
+  for (;;) {
+    if (cmd == 0) {
+      const std::uint16_t code = current_backend().wait_key();
+      if (!platform::detail::picture_key(code)) return code;
+    } else if (cmd == 1) {
+      const std::uint16_t code = current_backend().peek_key();
+      if (!platform::detail::picture_key(code)) return code;
+      current_backend().wait_key();
+    } else {
+      return 0;
+    }
+    platform::detail::run_picture_handler();
+  }
 }
 
 int kbhit() { return bioskey(1) != 0 ? 1 : 0; }

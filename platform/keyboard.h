@@ -18,6 +18,8 @@ constexpr std::uint16_t F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00, F5 =
 constexpr std::uint16_t S_F1 = 0x5400, S_F2 = 0x5500, S_F3 = 0x5600, S_F4 = 0x5700,
                         S_F5 = 0x5800, S_F6 = 0x5900, S_F7 = 0x5A00, S_F8 = 0x5B00,
                         S_F9 = 0x5C00, S_F10 = 0x5D00;
+// F11 and F12 as the enhanced keyboard's BIOS gives them; lecturetouche ignores them.
+constexpr std::uint16_t F11 = 0x8500, F12 = 0x8600;
 constexpr std::uint16_t ESC = 0x011B, ENTER = 0x1C0D, BACKSPACE = 0x0E08, TAB = 0x0F09;
 constexpr std::uint16_t UP = 0x4800, DOWN = 0x5000, LEFT = 0x4B00, RIGHT = 0x4D00;
 constexpr std::uint16_t PGUP = 0x4900, PGDN = 0x5100, HOME = 0x4700, END = 0x4F00;

@@ -30,6 +30,7 @@ std::uint16_t window_key_code(int sym, int sc, unsigned mod, bool) {
     const int n = sc - SDL_SCANCODE_F1;
     return static_cast<std::uint16_t>(((shift ? 0x54 : 0x3B) + n) << 8);
   }
+  if (sc == SDL_SCANCODE_F11 || sc == SDL_SCANCODE_F12) return sc == SDL_SCANCODE_F11 ? keys::F11 : keys::F12;
   switch (sc) {
     case SDL_SCANCODE_ESCAPE: return keys::ESC;
     case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return keys::ENTER;

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "shell/menus.h"
+#include "shell/picture.h"
 
 int main(int argc, char** argv) {
   // A file-size limit (ulimit -f) fails the write that crosses it, as a full disk does,
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // Without a working directory of its own no spectrum could be read or treated.
     if (!prendre_repdetrav(error)) platform::end_program(1, "ornik: " + error);
     install_ask_boxes();
+    install_picture_key();
     initfond();
     presentation_EXAFS();
     ornik_main_loop();

@@ -9,9 +9,11 @@
 #include "core/workspace.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/picture.h"
 #include "shell/explorer.h"
 #include "shell/help.h"
 #include "shell/lecture.h"
+#include "shell/picture.h"
 #include "shell/settings.h"
 #include "shell/traitement.h"
 #include "ui/boite.h"
@@ -65,6 +67,7 @@ const std::string stars57(57, '*');
 int answer_menu(boite& m_boite, int help_flag, const std::string& help_name,
                 const std::vector<boite*>& companions) {
   for (;;) {
+    platform::name_screen(menu_screen_name(help_name));
     for (boite* c : companions) +*c;
     +m_boite;
     const int confirmed = m_boite.lireboite();

@@ -7,6 +7,7 @@
 
 #include "core/workspace.h"
 #include "platform/keyboard.h"
+#include "platform/picture.h"
 #include "platform/sound.h"
 #include "ui/bgraf.h"
 #include "ui/boite.h"
@@ -90,6 +91,7 @@ void fcali(fichier& arg, fichier& ref) {
     return;
   }
   if (ordre == 0) ordre = 1;
+  platform::name_screen("calibration");
 
   boite menuf(1, 23, 6);
   menuf.ligne(0, "PIXEL       ABSORPTION    CALIBRATION", FIELD_NONE, 0, 1, 11);

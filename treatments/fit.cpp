@@ -8,6 +8,7 @@
 #include "numeric/exafs.h"
 #include "numeric/exafs_ornik.h"
 #include "platform/keyboard.h"
+#include "platform/picture.h"
 #include "platform/sound.h"
 #include "treatments/fit.h"
 #include "ui/bgraf.h"
@@ -151,6 +152,7 @@ class ecran_fit {
 };
 
 ecran_fit::ecran_fit() {
+  platform::name_screen("fit");
   for (int s = 0; s < 3; s++) cou.push_back(boite_valeurs(s)), fix.push_back(boite_drapeaux(s));
   const char* const labels[7] = {"N", "d", "s2", "L", "Eo", "Ph", "Am"};
   for (int l = 0; l < 15; l++) capas.ligne(l, l % 2 == 0 && l >= 2 ? labels[l / 2 - 1] : "");

@@ -5,6 +5,7 @@
 
 #include "core/workspace.h"
 #include "platform/keyboard.h"
+#include "platform/picture.h"
 #include "platform/sound.h"
 #include "ui/bgraf.h"
 #include "ui/boite.h"
@@ -31,6 +32,7 @@ ecran_traitement::ecran_traitement(bgraf& plot, boite& help, boite& parameters)
     : graf1(plot), menut(help), param(parameters) {}
 
 void ecran_traitement::ouvrir(const std::string& titre) {
+  platform::name_screen(titre);
   graf1.ad_f(calcul, 0, 14);
   graf1.text_up(titre, 15);
   +graf1;

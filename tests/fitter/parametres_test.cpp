@@ -19,7 +19,7 @@ std::vector<std::string> lire(const std::string& texte)
 TEST(ParameterFile, EmptyFileGivesEveryDefault)
 {
     std::vector<std::string> par = lire("");
-    ASSERT_EQ(par.size(), 41u);
+    ASSERT_EQ(par.size(), 44u);
     const std::vector<std::pair<indice_par, std::string>> attendus = {
         {p_directory, "c:\\tmp\\"}, {p_in_file, "gaas.ti3"},   {p_phase1, "gaas.pha"},
         {p_pi1, "0"},               {p_amplitude1, "gaas.amp"}, {p_phase3, "gaas.pha"},
@@ -30,6 +30,7 @@ TEST(ParameterFile, EmptyFileGivesEveryDefault)
         {p_fl123, "1"},             {p_fn1, "0"},              {p_fd1, "0"},
         {p_fs1, "0"},               {p_fe1, "1"},              {p_fn2, "1"},
         {p_fe3, "1"},               {p_stop_fit, "2"},         {p_max_iter, "200"},
+        {p_kmin, "3"},              {p_kmax, "11"},            {p_kweight, "0"},
     };
     for (const auto& [indice, valeur] : attendus)
         EXPECT_EQ(par[indice], valeur) << nom_parametros_tavro[indice];

@@ -23,8 +23,9 @@ TEST(KeyNames, GiveTheBiosCodes) {
       {"PgUp", 0x4900},  {"PgDn", 0x5100},  {"Home", 0x4700},      {"End", 0x4F00},
       {"KP.", 0x532E},   {".", 0x342E},     {"Space", 0x3920},     {"a", 0x1E61},
       {"A", 0x1E41},     {"y", 0x1579},     {"Y", 0x1559},         {"1", 0x0231},
-      {"0", 0x0B30},     {"-", 0x0C2D},     {"?", 0x353F},         {"F11", 0},
-      {"esc", 0},        {"", 0},
+      {"0", 0x0B30},     {"-", 0x0C2D},     {"?", 0x353F},         {"F11", 0x8500},
+      {"F12", 0x8600},   {"F13", 0},        {"S-F11", 0},          {"esc", 0},
+      {"", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(key_code_for_name(c.name), c.code) << c.name;
 }
@@ -42,6 +43,8 @@ TEST(WindowKeys, SdlPressesBecomeBiosCodes) {
       {SDLK_F3, SDL_SCANCODE_F3, 0, false, 0x3D00, "F3"},
       {SDLK_F3, SDL_SCANCODE_F3, KMOD_LSHIFT, false, 0x5600, "shifted F3"},
       {SDLK_F10, SDL_SCANCODE_F10, KMOD_RSHIFT, false, 0x5D00, "shifted F10"},
+      {SDLK_F11, SDL_SCANCODE_F11, 0, false, 0x8500, "F11"},
+      {SDLK_F12, SDL_SCANCODE_F12, KMOD_LSHIFT, false, 0x8600, "F12, also shifted"},
       {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0, false, 0x011B, "Esc"},
       {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0, false, 0x1C0D, "keypad Enter"},
       {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NUM, false, 0x532E, "keypad decimal point"},

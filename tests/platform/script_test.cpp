@@ -79,7 +79,7 @@ TEST(ScriptEnd, WaitingForInputAfterTheLastLineGivesStatus3) {
 }
 
 TEST(ScriptErrors, AMalformedLineGivesStatus2NamingTheLine) {
-  const char* bad[] = {"jump 3",         "key F11",         "key",          "key a b",
+  const char* bad[] = {"jump 3",         "key F13",         "key",          "key a b",
                        "type",           "mouse 10",        "mouse 10 20 30", "mouse 640 0",
                        "mouse -1 5",     "click middle",    "click left 5", "click left 5 480",
                        "snap",           "snap ../outside", "screen a/b",   "type caf\xc3\xa9"};
