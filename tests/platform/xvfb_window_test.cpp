@@ -19,6 +19,11 @@
 #include "platform/mouse.h"
 #include "platform/sound.h"
 
+// In the sanitizer build: the X11, D-Bus and GL libraries SDL loads on a real display keep
+// allocations of their own past the program's end (some in libraries unloaded by then);
+// leaks are looked for by the other tests, which run the same code on SDL's dummy drivers.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 bool installed(const char* program) {
