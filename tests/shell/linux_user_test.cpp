@@ -21,6 +21,11 @@ const std::string to_limit = "key Esc\nline 3\nline 1\n";
 // From the limit screen to the end of the program.
 const std::string leave_limit = "key F10\nline 0\nline 0\nline y\n";
 
+// ornik run on gaas.dat with `keys` typed on the limit screen.
+ornik_run on_limit_screen(const std::string& name, const std::string& keys) {
+  return run_ornik(name, read_gaas + to_limit + keys + leave_limit, {{"gaas.dat", gaas_dat}});
+}
+
 // The text of the item shown at (x, y) in listing `name`, "" when none.
 std::string text_at(const ornik_run& r, const std::string& name, int x, int y) {
   for (const auto& t : r.texts(name))
@@ -62,27 +67,23 @@ TEST(LinuxUser, APhaseFileWithALongNameInADeepDirectoryIsReadIntoItsSlot) {
 }
 
 TEST(LinuxUser, TheMainFullStopInADecimalFieldIsRefusedAndCounted) {
-  const std::string script = read_gaas + to_limit +
-                             "key F8\n"
-                             "type 11800\nkey .\ntype 5\n"
-                             "screen typed\n"
-                             "key Esc\n" +
-                             leave_limit;
-  const ornik_run r = run_ornik("fullstop", script, {{"gaas.dat", gaas_dat}});
+  const ornik_run r = on_limit_screen("fullstop",
+                                      "key F8\n"
+                                      "type 11800\nkey .\ntype 5\n"
+                                      "screen typed\n"
+                                      "key Esc\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.beeps("typed"), 1);
   EXPECT_TRUE(r.shows("typed", "118005")) << r.screens.at("typed");
 }
 
 TEST(LinuxUser, TheStartShownOnTheLimitScreenRetypedIsTakenAndFurtherOutIsRefused) {
-  const std::string script = read_gaas + to_limit +
-                             "screen opened\n"
-                             "key F8\nline 11649.99\nkey Enter\n"
-                             "screen retyped\n"
-                             "key F8\nline 11649.98\nkey Enter\n"
-                             "screen further\n" +
-                             leave_limit;
-  const ornik_run r = run_ornik("retype", script, {{"gaas.dat", gaas_dat}});
+  const ornik_run r = on_limit_screen("retype",
+                                      "screen opened\n"
+                                      "key F8\nline 11649.99\nkey Enter\n"
+                                      "screen retyped\n"
+                                      "key F8\nline 11649.98\nkey Enter\n"
+                                      "screen further\n");
   ASSERT_EQ(r.status, 0) << r.err;
   // the first abscissa is 11649.994, shown with two decimals
   EXPECT_TRUE(r.shows("opened", "11649.99"));
@@ -94,12 +95,10 @@ TEST(LinuxUser, TheStartShownOnTheLimitScreenRetypedIsTakenAndFurtherOutIsRefuse
 }
 
 TEST(LinuxUser, TheLegendOfASavedSpectrumKeepsTheExtensionOfItsType) {
-  const std::string script = read_gaas + to_limit +
-                             "screen before\n"
-                             "key F7\nkey Enter\nline gaas1\n"
-                             "screen saved\n" +
-                             leave_limit;
-  const ornik_run r = run_ornik("legend", script, {{"gaas.dat", gaas_dat}});
+  const ornik_run r = on_limit_screen("legend",
+                                      "screen before\n"
+                                      "key F7\nkey Enter\nline gaas1\n"
+                                      "screen saved\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const shown_text before = r.find("before", "gaas.abs");
   ASSERT_GE(before.x, 0) << r.screens.at("before");
