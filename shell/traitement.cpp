@@ -9,14 +9,17 @@
 #include "fourier/filtre.h"
 #include "fourier/tf.h"
 #include "fourier/tfi.h"
+#include "treatments/background.h"
 #include "treatments/calibration.h"
 #include "treatments/deglitch.h"
 #include "treatments/edge.h"
 #include "treatments/fit.h"
 #include "treatments/limit.h"
 #include "treatments/normalisation.h"
+#include "treatments/operation1.h"
 #include "treatments/smoothing.h"
 #include "treatments/protocol.h"
+#include "treatments/straighten.h"
 #include "ui/boite.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
@@ -69,8 +72,13 @@ std::function<void()> ecran_de(int choice) {
     case 2: return [] { fcali(calcul, calibre); };
     case 3: return [] { deglitch(); };
     case 4: return [] { fliss(); };
+    case 5: return [] { operation1(); };
+    case 7: return [] { fredres(); };
     case 8: return [] { fnormalisation(); };
     case 9: return [] { fseuil(); };
+    case 10: return [] { flignebas(); };
+    case 11: return [] { flignebas2(); };
+    case 12: return [] { ligne_base_dic(); };
     case 13: return [] { fft(); };
     case 14: return [] { ffti(); };
     case 15: return [] { filtre(); };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fit_screen.h"
 #include "tests/support/ornik_run.h"
 
 using namespace ornik_test;
@@ -46,77 +47,8 @@ std::string start_with(const std::string& run, const std::string& ti2_name,
 // From the title: the inverse transform (k^2) NAME.ti2, the phase and the amplitude read,
 // then the treatment menu and the fit.
 std::string to_fit(const std::string& dir, const std::string& name) {
-  return "key Space\nline 2\n"
-         "line 2\nline 9\nline " + dir + "\nline " + name + "\n"
-         "line 4\nline 1\nline " + dir + "\nline gaas\n"
-         "line 4\nline 2\nline " + dir + "\nline gaas\n"
-         "key Esc\nline 3\nline 16\n";
-}
-// From the fit screen to the end of the program.
-const std::string leave = "key F10\nline 0\nline 0\nline y\n";
-
-// The value box of shell s (0..2) edited with F8: N, d, s2, L, Eo, Ph, Am.
-std::string values(const std::string& n, const std::string& d, const std::string& s2,
-                   const std::string& l, const std::string& e0, int ph = 1, int am = 1) {
-  return "key F8\nline " + n + "\nline " + d + "\nline " + s2 + "\nline " + l + "\nline " + e0 +
-         "\nline " + std::to_string(ph) + "\nline " + std::to_string(am) + "\n";
-}
-// The flag box of the selected shell edited with shifted F3.
-std::string flags(const std::string& f) {
-  std::string s = "key S-F3\n";
-  for (char c : f) s += std::string("line ") + c + "\n";
-  return s;
-}
-
-// Rows of the value and flag lines N, d, s2, L, Eo, Ph, Am in the listings.
-int row_y(int line) { return 48 + 32 * line; }
-// The text shown on value line `line` (0 N ... 6 Am) of shell s; flag line when flag is set.
-std::string shown(const ornik_run& r, const std::string& screen, int s, int line,
-                  bool flag = false) {
-  const int x0 = flag ? 8 * (17 + 15 * s) : 8 * (7 + 15 * s);
-  const int x1 = flag ? x0 + 8 : 8 * (14 + 15 * s);
-  for (const shown_text& t : r.texts(screen))
-    if (t.y == row_y(line) && t.x >= x0 && t.x < x1) return t.text;
-  return "?";
-}
-float shown_value(const ornik_run& r, const std::string& screen, int s, int line) {
-  return std::strtof(shown(r, screen, s, line).c_str(), nullptr);
-}
-// The seven value lines of shell s as shown.
-std::vector<std::string> shown_shell(const ornik_run& r, const std::string& screen, int s) {
-  std::vector<std::string> v;
-  for (int line = 0; line < 7; line++) v.push_back(shown(r, screen, s, line));
-  return v;
-}
-// The five flags of shell s as shown.
-std::string shown_flags(const ornik_run& r, const std::string& screen, int s) {
-  std::string f;
-  for (int line = 0; line < 5; line++) f += shown(r, screen, s, line, true);
-  return f;
-}
-// The text of the screen at pixel (x, y).
-std::string at(const ornik_run& r, const std::string& screen, int x, int y) {
-  for (const shown_text& t : r.texts(screen))
-    if (t.x == x && t.y == y) return t.text;
-  return "?";
-}
-
-// The pixel column of abscissa k in the fit plot over a spectrum from k0 to k1 (cells 1 to
-// 49 across, the whole range shown).
-int column_of(float k, float k0, float k1) {
-  return static_cast<int>(std::lround(8 + (k - k0) * 384.0 / (k1 - k0)));
-}
-std::string pick(float k, float k0, float k1) {
-  return "click left " + std::to_string(column_of(k, k0, k1)) + " 400\n";
-}
-
-// A value of the block "SHELL 1" of an information file: the line after the label.
-float shell_value(const std::string& inf, const std::string& label) {
-  const std::size_t p = inf.find("SHELL 1\r\n");
-  if (p == std::string::npos) return NAN;
-  const std::size_t q = inf.find(label + "\r\n", p);
-  if (q == std::string::npos) return NAN;
-  return std::strtof(inf.c_str() + q + label.size() + 2, nullptr);
+  return "key Space\nline 2\n" + read_treatment(dir, 9, name) +
+         read_phase_amplitude(dir, "gaas", "gaas") + "key Esc\nline 3\nline 16\n";
 }
 
 TEST(fit_screen, FirstUseShellsFlagsAndWhatTheScreenKeepsBetweenUses) {
@@ -131,7 +63,7 @@ TEST(fit_screen, FirstUseShellsFlagsAndWhatTheScreenKeepsBetweenUses) {
                "key F6\nline 50\nline 5\n"
                "key F10\nline 16\nscreen again\n"
                "key F2\nscreen one\nkey F2\nscreen alone\n"
-               "key F1\nkey F1\nscreen three\nkey F1\nscreen full\n" + leave);
+               "key F1\nkey F1\nscreen three\nkey F1\nscreen full\n" + leave_fit);
   ASSERT_EQ(r.status, 0) << r.err;
 
   // First use: 99 and 1, every parameter 0, the lambda and E0 flags set, files 1.
@@ -224,7 +156,7 @@ TEST(fit_screen, RefusedRunsAndSimulations) {
                "key F3\n" + pick(4.0f, 3, 11) + pick(9.0f, 3, 11) +
                "key F9\nscreen ran\n"
                "key S-F4\nscreen simulation\nkey Space\n" +
-               leave);
+               leave_fit);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.beeps("nodistance"), 1);  // d = 0: no simulation
   EXPECT_TRUE(r.shows("table", "Amplitude file 1 (gaas) does not cover"));
@@ -262,7 +194,7 @@ TEST(fit_screen, GaAsFirstShellFittedBetweenLimitsPickedWithTheMouseAndSaved) {
                "key F6\nline 99\nline 5\nkey F9\nscreen e0shift\n" +
                flags("00010") + "key F9\nscreen singular\n"
                "key F7\nkey Enter\nline fitb\n"
-               "key F10\nline 16\nscreen reentered\n" + leave);
+               "key F10\nline 16\nscreen reentered\n" + leave_fit);
   ASSERT_EQ(r.status, 0) << r.err;
 
   EXPECT_NEAR(shown_value(r, "e0zero", 0, 1), 2.424, 0.01);
@@ -327,7 +259,7 @@ TEST(fit_screen, AgreesWithTavroOnTheSameSpectrumAndRange) {
       dir, to_fit(dir, "g311") + values("4", "2.45", "0.005", "100", "0") + flags("00011") +
                "key F9\nscreen zero\nkey F7\nkey Enter\nline zero\n" +
                values("4", "2.45", "0.005", "100", "3.6") +
-               "key F9\nscreen shift\nkey F7\nkey Enter\nline shift\n" + leave);
+               "key F9\nscreen shift\nkey F7\nkey Enter\nline shift\n" + leave_fit);
   ASSERT_EQ(r.status, 0) << r.err;
   for (const auto& [screen, e0] : {std::pair<std::string, std::string>{"zero", "0"},
                                    {"shift", "3.6"}}) {
