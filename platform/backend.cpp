@@ -35,11 +35,12 @@ end_handler end_handler_ = default_end;  // what end_program calls
 constexpr std::uintmax_t max_script_bytes_ = 64u << 20;
 
 const char* const usage_ =
-    "usage: ornik [--script FILE [--snapshots DIR]] [--scale N] [--laptop]\n"
+    "usage: ornik [--script FILE [--snapshots DIR]] [--scale N] [--laptop] [--verbose]\n"
     "  --script FILE    take every key and mouse action from FILE, without a window\n"
     "  --snapshots DIR  where the script's snap and screen lines write (default .)\n"
     "  --scale N        show the 640 x 480 screen N times larger (default: as large as fits)\n"
     "  --laptop         the main keyboard's full stop types the keypad's decimal point\n"
+    "  --verbose        say on standard error what the window runs on (video, sound)\n"
     "F12 on any screen writes a picture of it (PNG) into the start directory,\n"
     "named after the spectrum and the screen with a number: gaas_limits_selection_1.png";
 
@@ -97,6 +98,8 @@ options parse_options(int argc, char** argv) {
       o.scale = static_cast<int>(n);
     } else if (a == "--laptop") {
       o.laptop = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       std::printf("%s\n", usage_);
       end_program(0, "");

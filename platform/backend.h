@@ -27,6 +27,7 @@ struct options {
   std::string snapshots = ".";   // --snapshots DIR: where snap and screen write
   int scale = 0;                 // --scale N: window scale factor, 0 = largest that fits
   bool laptop = false;           // --laptop: the main full stop sends the keypad decimal point
+  bool verbose = false;          // --verbose: the window says on stderr what it runs on (video, sound)
 };
 
 // Reads the options; on an unknown or incomplete option writes the usage on stderr and ends

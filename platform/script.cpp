@@ -145,6 +145,7 @@ class script_backend final : public detail::backend {
 
   std::uint16_t wait_key() override {
     idle_ = 0;
+    settle_ = 0;
     for (;;) {
       const script_action& a = next_input();
       if (a.kind == script_action::key) {
@@ -158,6 +159,7 @@ class script_backend final : public detail::backend {
   }
 
   std::uint16_t peek_key() override {
+    if (settling()) return 0;
     const script_action& a = next_input();
     if (a.kind == script_action::key) {
       idle_ = 0;
@@ -174,6 +176,11 @@ class script_backend final : public detail::backend {
     if (q == detail::mouse_query::state && (m.position_news || m.held_unread)) return;
     if (q == detail::mouse_query::presses_left && m.presses[0] > 0) return;
     if (q == detail::mouse_query::presses_right && m.presses[1] > 0) return;
+    // nor does the next action come while the program has still to read the others (a
+    // click's press waits for the loop's next query of its button, not the other's)
+    if ((m.position_news || m.held_unread || m.presses[0] > 0 || m.presses[1] > 0) && ++unread_ < settle_polls)
+      return;
+    if (settling()) return;
     const script_action& a = next_input();
     if (a.kind == script_action::key) {
       if (++idle_ >= stuck_mouse_polls)
@@ -200,6 +207,15 @@ class script_backend final : public detail::backend {
   }
 
  private:
+  // True while a snap or screen line waits at the head and the program, polling, may still
+  // be drawing what the last input caused: they are written once it has polled settle_polls
+  // times in a row without news, or when it waits for a key.
+  bool settling() {
+    if (queue_.empty() || (queue_.front().kind != script_action::snap && queue_.front().kind != script_action::screen))
+      return false;
+    return ++settle_ < settle_polls;
+  }
+
   static std::string origin(const script_action& a) { return "line " + std::to_string(a.line) + " `" + *a.source + "`"; }
 
   // Carries out the snap and screen lines at the head; then the next input action, or the end
@@ -231,7 +247,9 @@ class script_backend final : public detail::backend {
     }
   }
 
-  static void apply_mouse(const script_action& a) {
+  void apply_mouse(const script_action& a) {
+    settle_ = 0;
+    unread_ = 0;
     auto& m = detail::mouse();
     if (a.kind == script_action::move || a.at) m.move_to(a.x, a.y);
     if (a.kind == script_action::click) {
@@ -244,6 +262,8 @@ class script_backend final : public detail::backend {
   std::deque<script_action> queue_;
   std::string dir_;
   int idle_ = 0;   // mouse polls in a row that found a key next
+  int settle_ = 0; // polls since the last input while a snap or screen line waits
+  int unread_ = 0; // polls since the last input while the program has not read all it changed
 };
 
 }  // namespace

@@ -41,4 +41,9 @@ std::unique_ptr<detail::backend> make_script_backend(std::vector<script_action> 
 // taken as waiting for mouse input that the script does not give.
 constexpr int stuck_mouse_polls = 1000;
 
+// The number of mouse polls in a row without news after which a program polling the mouse
+// has drawn all that the last input caused (the mouse loops query at most three times a
+// round), so that a waiting snap or screen line is written.
+constexpr int settle_polls = 12;
+
 }  // namespace platform

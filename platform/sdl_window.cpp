@@ -2,13 +2,17 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <atomic>
-#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 
 #include "platform/backend.h"
 #include "platform/detail.h"
+#include "platform/fonts.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/window.h"
@@ -19,9 +23,9 @@ namespace detail {
 extern const unsigned char vga_palette[16][3];  // png.cpp
 }
 
-std::uint16_t window_key_code(int sym, int sc, unsigned mod, bool laptop) {
+std::uint16_t window_key_code(int sym, int sc, unsigned mod, bool) {
   const bool shift = (mod & KMOD_SHIFT) != 0, ctrl = (mod & KMOD_CTRL) != 0;
-  const bool caps = (mod & KMOD_CAPS) != 0, num = (mod & KMOD_NUM) != 0;
+  const bool num = (mod & KMOD_NUM) != 0;
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
     const int n = sc - SDL_SCANCODE_F1;
     return static_cast<std::uint16_t>(((shift ? 0x54 : 0x3B) + n) << 8);
@@ -42,7 +46,8 @@ std::uint16_t window_key_code(int sym, int sc, unsigned mod, bool laptop) {
     case SDL_SCANCODE_END: return keys::END;
     case SDL_SCANCODE_INSERT: return keys::INSERT;
     case SDL_SCANCODE_DELETE: return keys::DELETE;
-    case SDL_SCANCODE_KP_PERIOD: case SDL_SCANCODE_KP_COMMA: return keys::KP_DECIMAL;
+    case SDL_SCANCODE_KP_PERIOD: case SDL_SCANCODE_KP_COMMA: case SDL_SCANCODE_KP_DECIMAL:
+      return keys::KP_DECIMAL;
     case SDL_SCANCODE_KP_MINUS: return 0x4A2D;
     case SDL_SCANCODE_KP_PLUS: return 0x4E2B;
     case SDL_SCANCODE_KP_MULTIPLY: return 0x372A;
@@ -57,24 +62,41 @@ std::uint16_t window_key_code(int sym, int sc, unsigned mod, bool laptop) {
     if (num) return static_cast<std::uint16_t>(scan[i] << 8 | digit);
     return i == 4 ? 0 : static_cast<std::uint16_t>(scan[i] << 8);
   }
-  if (sym < 32 || sym > 126) return 0;
-  char c = static_cast<char>(sym);
-  if (laptop && c == '.' && !shift) return keys::KP_DECIMAL;
-  if (std::isalpha(static_cast<unsigned char>(c))) {
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::uint16_t code = key_code_for_char(lower);
-    if (ctrl) return static_cast<std::uint16_t>((code & 0xFF00) | (lower - 'a' + 1));
-    return key_code_for_char(shift != caps ? static_cast<char>(std::toupper(lower)) : lower);
+  // Ctrl with a letter types no text: the control code of the letter the layout gives
+  if (ctrl && sym >= 'a' && sym <= 'z') {
+    const std::uint16_t code = key_code_for_char(static_cast<char>(sym));
+    return static_cast<std::uint16_t>((code & 0xFF00) | (sym - 'a' + 1));
   }
-  std::uint16_t code = key_code_for_char(c);
-  if (shift && code) {
-    // the shifted character of the same key
-    for (int s = 32; s < 127; ++s) {
-      const std::uint16_t other = key_code_for_char(static_cast<char>(s));
-      if ((other >> 8) == (code >> 8) && static_cast<char>(s) != c && !std::isalpha(s)) return other;
+  return 0;
+}
+
+std::vector<std::uint16_t> window_text_codes(std::string_view t, bool laptop) {
+  std::vector<std::uint16_t> out;
+  for (std::size_t i = 0; i < t.size();) {
+    const unsigned char b = static_cast<unsigned char>(t[i]);
+    if (b < 0x80) {
+      ++i;
+      if (laptop && b == '.') {
+        out.push_back(keys::KP_DECIMAL);
+      } else if (const std::uint16_t code = key_code_for_char(static_cast<char>(b))) {
+        out.push_back(code);
+      }
+      continue;
     }
+    // one character beyond ASCII: its code point, then its byte in code page 437
+    const int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    char32_t u = len == 1 ? 0 : b & (0x3F >> (len - 1));
+    for (int k = 1; k < len && i + k < t.size(); ++k) u = u << 6 | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(len);
+    std::uint16_t code = 0x00FF;
+    for (int c = 0x80; c < 0x100; ++c)
+      if (cp437_to_unicode(static_cast<unsigned char>(c)) == u) {
+        code = static_cast<std::uint16_t>(c);
+        break;
+      }
+    out.push_back(code);
   }
-  return code;
+  return out;
 }
 
 int window_scale_for(int display_w, int display_h) {
@@ -82,12 +104,27 @@ int window_scale_for(int display_w, int display_h) {
   return n < 1 ? 1 : n;
 }
 
-void window_to_screen(int wx, int wy, int scale, int& x, int& y) {
-  if (scale < 1) scale = 1;
-  x = wx < 0 ? 0 : wx / scale;
-  y = wy < 0 ? 0 : wy / scale;
-  if (x > SCREEN_W - 1) x = SCREEN_W - 1;
-  if (y > SCREEN_H - 1) y = SCREEN_H - 1;
+picture_rect letterbox(int w, int h) {
+  picture_rect r;
+  if (w <= 0 || h <= 0) return r;
+  // the wider of the two fits decides: w / 640 against h / 480, in whole numbers
+  if (static_cast<long long>(w) * SCREEN_H <= static_cast<long long>(h) * SCREEN_W) {
+    r.w = w;
+    r.h = static_cast<int>(static_cast<long long>(w) * SCREEN_H / SCREEN_W);
+  } else {
+    r.h = h;
+    r.w = static_cast<int>(static_cast<long long>(h) * SCREEN_W / SCREEN_H);
+  }
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+void window_to_screen(int wx, int wy, const picture_rect& r, int& x, int& y) {
+  x = r.w > 0 ? static_cast<int>(std::floor((wx - r.x) * static_cast<double>(SCREEN_W) / r.w)) : 0;
+  y = r.h > 0 ? static_cast<int>(std::floor((wy - r.y) * static_cast<double>(SCREEN_H) / r.h)) : 0;
+  x = std::clamp(x, 0, SCREEN_W - 1);
+  y = std::clamp(y, 0, SCREEN_H - 1);
 }
 
 namespace {
@@ -111,22 +148,54 @@ void audio_fill(void*, Uint8* stream, int len) {
   }
 }
 
+// How long a refusal tone flashes the picture's border, in milliseconds.
+constexpr Uint32 flash_ms_ = 100;
+// Polls in a row without an event after which a polling screen has drawn all that the last
+// event caused, and the backend waits for the next event instead of returning at once (the
+// mouse loops query at most three times a round).
+constexpr int settle_polls_ = 12;
+// The longest wait for an event before looking again (a window that stays silent).
+constexpr int idle_wait_ms_ = 250;
+
+// Runs `f` with standard error sent to /dev/null: the sound libraries write their own lines
+// there when no sound device exists.
+template <class F>
+void without_stderr(F f) {
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, 2);
+  f();
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, 2);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+}
+
 class window_backend final : public detail::backend {
  public:
-  explicit window_backend(const options& o) : laptop_(o.laptop) {
+  explicit window_backend(const options& o) : laptop_(o.laptop), verbose_(o.verbose) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) graphics_error();
-    scale_ = o.scale;
-    if (scale_ < 1) {
+    int scale = o.scale;
+    if (scale < 1) {
       SDL_Rect r;
-      scale_ = SDL_GetDisplayUsableBounds(0, &r) == 0 ? window_scale_for(r.w, r.h) : 1;
+      scale = SDL_GetDisplayUsableBounds(0, &r) == 0 ? window_scale_for(r.w, r.h) : 1;
     }
-    win_ = SDL_CreateWindow("ORNIK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_W * scale_,
-                            SCREEN_H * scale_, 0);
+    win_ = SDL_CreateWindow("ORNIK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_W * scale,
+                            SCREEN_H * scale, SDL_WINDOW_RESIZABLE);
     if (!win_) graphics_error();
+    SDL_SetWindowMinimumSize(win_, SCREEN_W / 2, SCREEN_H / 2);
     ren_ = SDL_CreateRenderer(win_, -1, 0);
     if (!ren_) graphics_error();
     tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
     if (!tex_) graphics_error();
+    // characters come as text in the user's layout; the other keys as physical keys
+    SDL_StartTextInput();
+    if (verbose_)
+      std::fprintf(stderr, "ornik: window of %d x %d (scale %d), video driver %s\n", SCREEN_W * scale,
+                   SCREEN_H * scale, scale, SDL_GetCurrentVideoDriver());
     open_audio();
   }
 
@@ -137,20 +206,28 @@ class window_backend final : public detail::backend {
     for (;;) {
       pump();
       if (!keys_.empty()) return take_key();
-      SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+      wait_event(idle_wait_ms_);
     }
   }
 
+  // A key test never waits: a screen may test for a key between steps of a computation. The
+  // picture is shown at most every 15 ms meanwhile.
   std::uint16_t peek_key() override {
-    idle_poll();
+    pump();
+    if (SDL_GetTicks() - last_test_present_ >= 15) {
+      present();
+      last_test_present_ = SDL_GetTicks();
+    }
     return keys_.empty() ? 0 : keys_.front();
   }
 
-  void mouse_poll(detail::mouse_query) override { idle_poll(); }
+  void mouse_poll(detail::mouse_query) override { poll_or_wait(); }
 
   void tone(int hertz) override {
     tone_hz_ = hertz > 0 ? hertz : 0;
+    // a refusal shows as well as sounds: the border flashes, with or without a sound device
+    flash_until_ = SDL_GetTicks() + flash_ms_;
+    present();
   }
 
   void silence() override { tone_hz_ = 0; }
@@ -161,8 +238,7 @@ class window_backend final : public detail::backend {
     for (;;) {
       const Sint32 left = static_cast<Sint32>(end - SDL_GetTicks());
       if (left <= 0) break;
-      SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, left)) handle(e);
+      wait_event(left);
     }
   }
 
@@ -178,28 +254,45 @@ class window_backend final : public detail::backend {
     end_program(1, "");
   }
 
+  // Opens the tone's audio device; without one the program goes on silent (the refusals
+  // still flash), saying so only when asked to be verbose.
   void open_audio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{}, have{};
-    want.freq = audio_rate_;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = audio_fill;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    std::string why;
+    without_stderr([&] {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return;
+      }
+      SDL_AudioSpec want{}, have{};
+      want.freq = audio_rate_;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = 512;
+      want.callback = audio_fill;
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      if (!audio_) why = SDL_GetError();
+    });
     if (audio_) SDL_PauseAudioDevice(audio_, 0);  // silent until a tone starts
+    if (!verbose_) return;
+    if (audio_)
+      std::fprintf(stderr, "ornik: sound through the SDL audio driver %s\n", SDL_GetCurrentAudioDriver());
+    else
+      std::fprintf(stderr, "ornik: no sound device (%s): refusals flash the border without a tone\n",
+                   why.empty() ? "none found" : why.c_str());
   }
 
   void close() {
-    if (audio_) SDL_CloseAudioDevice(audio_);
-    audio_ = 0;
-    if (tex_) SDL_DestroyTexture(tex_);
-    if (ren_) SDL_DestroyRenderer(ren_);
-    if (win_) SDL_DestroyWindow(win_);
-    tex_ = nullptr;
-    ren_ = nullptr;
-    win_ = nullptr;
-    SDL_Quit();
+    without_stderr([&] {
+      if (audio_) SDL_CloseAudioDevice(audio_);
+      audio_ = 0;
+      if (tex_) SDL_DestroyTexture(tex_);
+      if (ren_) SDL_DestroyRenderer(ren_);
+      if (win_) SDL_DestroyWindow(win_);
+      tex_ = nullptr;
+      ren_ = nullptr;
+      win_ = nullptr;
+      SDL_Quit();
+    });
   }
 
   std::uint16_t take_key() {
@@ -208,13 +301,34 @@ class window_backend final : public detail::backend {
     return k;
   }
 
-  // Shows the screen at most every 15 ms while the program polls, and sleeps a little when
-  // nothing happened so that a polling loop does not take a whole processor.
-  void idle_poll() {
-    const bool any = pump();
+  // One poll of a screen that loops on the mouse: the events that came are
+  // taken at once; once the screen has polled settle_polls_ times without news it has drawn
+  // everything, so the picture is shown and the poll waits for the next event, taking no
+  // processor time meanwhile.
+  void poll_or_wait() {
+    if (pump()) {
+      quiet_ = 0;
+      return;
+    }
+    if (++quiet_ < settle_polls_) return;
+    present();
+    if (wait_event(idle_wait_ms_ * 4)) quiet_ = 0;
+  }
+
+  // Waits up to ms milliseconds for an event and takes it with all that follow; the picture
+  // is shown again when a flash ends meanwhile. True when an event came.
+  bool wait_event(int ms) {
     const Uint32 now = SDL_GetTicks();
-    if (now - last_present_ >= 15) present();
-    if (!any) SDL_Delay(1);
+    const bool flashing = static_cast<Sint32>(flash_until_ - now) > 0;
+    if (flashing) ms = std::min(ms, static_cast<int>(flash_until_ - now) + 1);
+    SDL_Event e;
+    const bool got = SDL_WaitEventTimeout(&e, std::max(ms, 1)) != 0;
+    if (got) {
+      handle(e);
+      pump();
+    }
+    if (flashing && static_cast<Sint32>(flash_until_ - SDL_GetTicks()) <= 0) present();
+    return got;
   }
 
   bool pump() {
@@ -227,18 +341,38 @@ class window_backend final : public detail::backend {
     return any;
   }
 
+  void push_key(std::uint16_t code) {
+    if (code && keys_.size() < 16) keys_.push_back(code);  // the BIOS buffer holds 16 keys
+  }
+
+  // The picture's place in the window, in window coordinates (those of mouse events).
+  picture_rect window_picture() const {
+    int w = SCREEN_W, h = SCREEN_H;
+    if (win_) SDL_GetWindowSize(win_, &w, &h);
+    return letterbox(w, h);
+  }
+
   void handle(const SDL_Event& e) {
     auto& m = detail::mouse();
     switch (e.type) {
       case SDL_QUIT: end_program(0, "");
       case SDL_KEYDOWN: {
         const std::uint16_t code = window_key_code(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod, laptop_);
-        if (code && keys_.size() < 16) keys_.push_back(code);  // the BIOS buffer holds 16 keys
+        push_key(code);
+        // a key taken as a physical key drops the text it may also give (the keypad's point)
+        drop_text_ = code != 0;
         break;
       }
+      case SDL_TEXTINPUT:
+        if (drop_text_) {
+          drop_text_ = false;
+          break;
+        }
+        for (const std::uint16_t code : window_text_codes(e.text.text, laptop_)) push_key(code);
+        break;
       case SDL_MOUSEMOTION: {
         int x, y;
-        window_to_screen(e.motion.x, e.motion.y, scale_, x, y);
+        window_to_screen(e.motion.x, e.motion.y, window_picture(), x, y);
         m.move_to(x, y);
         break;
       }
@@ -247,7 +381,7 @@ class window_backend final : public detail::backend {
         const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
         if (b < 0) break;
         int x, y;
-        window_to_screen(e.button.x, e.button.y, scale_, x, y);
+        window_to_screen(e.button.x, e.button.y, window_picture(), x, y);
         m.move_to(x, y);
         const int mask = b == 0 ? MOUSE_LEFT_HELD : MOUSE_RIGHT_HELD;
         if (e.type == SDL_MOUSEBUTTONDOWN) {
@@ -259,15 +393,27 @@ class window_backend final : public detail::backend {
         break;
       }
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) present();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          present(true);
         break;
       default: break;
     }
   }
 
-  void present() {
+  // Shows the screen; a picture the window shows already is not drawn again unless `force`
+  // (the window was uncovered or resized).
+  void present(bool force = false) {
     if (!ren_) return;
     const auto& s = detail::scr();
+    const bool flash = static_cast<Sint32>(flash_until_ - SDL_GetTicks()) > 0;
+    const bool cursor = detail::mouse().shown == 0;
+    if (!force && shown_.size() == sizeof s.px && std::equal(shown_.begin(), shown_.end(), s.px) &&
+        shown_bk_ == s.bkcolour && shown_flash_ == flash && shown_cursor_ == cursor)
+      return;
+    shown_.assign(s.px, s.px + sizeof s.px);
+    shown_bk_ = s.bkcolour;
+    shown_flash_ = flash;
+    shown_cursor_ = cursor;
     Uint32 pal[16];
     for (int i = 0; i < 16; ++i) {
       const unsigned char* c = detail::vga_palette[i == 0 ? s.bkcolour : i];
@@ -282,21 +428,40 @@ class window_backend final : public detail::backend {
       }
       SDL_UnlockTexture(tex_);
     }
-    SDL_ShowCursor(detail::mouse().shown == 0 ? SDL_ENABLE : SDL_DISABLE);
+    SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+    int ow = SCREEN_W, oh = SCREEN_H;
+    SDL_GetRendererOutputSize(ren_, &ow, &oh);
+    const picture_rect p = letterbox(ow, oh);
+    const SDL_Rect dst{p.x, p.y, p.w, p.h};
+    SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
     SDL_RenderClear(ren_);
-    SDL_RenderCopy(ren_, tex_, nullptr, nullptr);
+    SDL_RenderCopy(ren_, tex_, nullptr, &dst);
+    if (flash) {
+      // the flash: a light red frame along the picture's edges
+      const int t = std::max(4, p.w / 80);
+      const SDL_Rect sides[4] = {{p.x, p.y, p.w, t}, {p.x, p.y + p.h - t, p.w, t},
+                                 {p.x, p.y, t, p.h}, {p.x + p.w - t, p.y, t, p.h}};
+      const unsigned char* c = detail::vga_palette[LIGHTRED];
+      SDL_SetRenderDrawColor(ren_, c[0], c[1], c[2], 255);
+      SDL_RenderFillRects(ren_, sides, 4);
+    }
     SDL_RenderPresent(ren_);
-    last_present_ = SDL_GetTicks();
   }
 
   bool laptop_;
-  int scale_ = 1;
+  bool verbose_;
   SDL_Window* win_ = nullptr;
   SDL_Renderer* ren_ = nullptr;
   SDL_Texture* tex_ = nullptr;
   SDL_AudioDeviceID audio_ = 0;
   std::deque<std::uint16_t> keys_;
-  Uint32 last_present_ = 0;
+  bool drop_text_ = false;   // the last key down was taken as a physical key
+  int quiet_ = 0;            // polls in a row without an event
+  Uint32 last_test_present_ = 0;  // SDL ticks of the last picture shown by a key test
+  Uint32 flash_until_ = 0;   // SDL ticks at which the refusal flash ends
+  std::vector<std::uint8_t> shown_;  // the frame buffer as last shown
+  int shown_bk_ = -1;                // and its background colour, flash and pointer
+  bool shown_flash_ = false, shown_cursor_ = false;
 };
 
 }  // namespace

@@ -12,14 +12,20 @@ if [ ! -x "$bin/ornik" ]; then
   exit 0
 fi
 work="$here/$build/demo"
-mkdir -p "$work"
-cp -f "$here"/demo/* "$work"/
-cd "$work"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  # the window: what the user saved there on an earlier run stays
+  mkdir -p "$work"
+  cp -f "$here"/demo/* "$work"/
+  cd "$work"
   echo "ornik in $work (the demo spectra are there: gaas.dat, DATA1..4.PIX, ...)"
   exec "$bin/ornik"
 fi
+# the replay starts from a fresh copy every time, so that it goes the same way: a file saved
+# by an earlier replay would stop it at the overwrite question
+rm -rf "$work"
 mkdir -p "$work/snapshots"
+cp -f "$here"/demo/* "$work"/
+cd "$work"
 "$bin/ornik" --script demo.script --snapshots "$work/snapshots"
 echo "No display: ornik replayed demo/demo.script in $work."
 echo "Pictures of its screens: $work/snapshots/"

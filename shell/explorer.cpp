@@ -127,13 +127,15 @@ int lecmain(int) {
   ecran_explorateur ecran;
   ecran.montrer(rep, namef, extension);
   int resultat = 0;
+  int depart = 0;  // the entry the highlight starts on: the user's, after a message
   for (bool fini = false; !fini;) {
     const std::vector<FIC_DIR> liste = liste_explorateur(rep, namef, extension);
     std::vector<std::string> textes;
     for (const FIC_DIR& e : liste) textes.push_back(texte_entree(e));
     for (bool relister = false; !relister && !fini;) {
-      const int choix =
-          boite_select(22, 12, 2, 10, 15, textes, static_cast<int>(textes.size()));
+      const int choix = boite_select(22, 12, 2, 10, 15, textes,
+                                     static_cast<int>(textes.size()), depart, true);
+      depart = 0;
       if (choix == SELECT_ESC) {
         fini = true;
         break;
@@ -163,6 +165,7 @@ int lecmain(int) {
           if (lu == -2) {
             winmessage("This file could not be read:", erreur);
             ecran.montrer(rep, namef, extension);
+            depart = choix;
             break;
           }
           resultat = 1;

@@ -9,14 +9,17 @@
 #include "fourier/filtre.h"
 #include "fourier/tf.h"
 #include "fourier/tfi.h"
+#include "treatments/background.h"
 #include "treatments/calibration.h"
 #include "treatments/deglitch.h"
 #include "treatments/edge.h"
 #include "treatments/fit.h"
 #include "treatments/limit.h"
 #include "treatments/normalisation.h"
+#include "treatments/operation1.h"
 #include "treatments/smoothing.h"
 #include "treatments/protocol.h"
+#include "treatments/straighten.h"
 #include "ui/boite.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
@@ -62,30 +65,26 @@ analis_etape analis_decision(int t, int condition, int etat_points) {
 
 namespace {
 
-// The screen of each choice; empty for the screens this version does not have yet.
-std::function<void()> ecran_de(int choice) {
-  switch (choice) {
-    case 1: return [] { limit(calcul); };
-    case 2: return [] { fcali(calcul, calibre); };
-    case 3: return [] { deglitch(); };
-    case 4: return [] { fliss(); };
-    case 8: return [] { fnormalisation(); };
-    case 9: return [] { fseuil(); };
-    case 13: return [] { fft(); };
-    case 14: return [] { ffti(); };
-    case 15: return [] { filtre(); };
-    case 16: return [] { fit(); };
-    default: return {};
-  }
-}
-
-// Runs the screen of a choice, or tells that it is not there.
+// Runs the screen of a choice the admission let through.
 void lancer(int choice) {
-  std::function<void()> ecran = ecran_de(choice);
-  if (ecran)
-    ecran();
-  else
-    winmessage("This treatment screen", "is not available in this version");
+  switch (choice) {
+    case 1: limit(calcul); break;
+    case 2: fcali(calcul, calibre); break;
+    case 3: deglitch(); break;
+    case 4: fliss(); break;
+    case 5: operation1(); break;
+    case 7: fredres(); break;
+    case 8: fnormalisation(); break;
+    case 9: fseuil(); break;
+    case 10: flignebas(); break;
+    case 11: flignebas2(); break;
+    case 12: ligne_base_dic(); break;
+    case 13: fft(); break;
+    case 14: ffti(); break;
+    case 15: filtre(); break;
+    case 16: fit(); break;
+    default: winexistant(); break;
+  }
 }
 
 }  // namespace

@@ -277,7 +277,11 @@ void bgraf::operator+() {
     if (f[i].fic == nullptr) continue;
     default_text(RIGHT_TEXT, BOTTOM_TEXT);
     setcolor(f[i].col);
-    outtextxy(8 * (win.xf - 8), 16 * (win.yi + i + 1), f[i].fic->nom + f[i].fic->ext);
+    // the name with the extension of its file type: a saved spectrum has no extension of
+    // its own left, and its file is the name followed by the type's extension
+    const fichier& fic = *f[i].fic;
+    outtextxy(8 * (win.xf - 8), 16 * (win.yi + i + 1),
+              fic.indexer() >= 0 ? fic.nom_ext() : fic.nom + fic.ext);
     dessiner(*f[i].fic, f[i].col);
   }
 

@@ -29,6 +29,31 @@ int key_char(int key) { return key & 0xFF; }
 
 bool is_digit_char(int c) { return c >= '0' && c <= '9'; }
 
+// Colour of the first cell of a text longer than its field: more of it lies to the left.
+constexpr int scrolled_colour = RED;
+
+// A text field wider than one cell holds a name or a path, of any length; a one-cell field
+// holds the one character of an answer.
+bool holds_any_length(int kind, int width) { return kind == FIELD_TEXT && width > 1; }
+
+// Writes text into the field whose console window is set, from its first cell: the whole
+// text when it fits the `width` cells, else its last `width` characters, the first of them
+// in scrolled_colour. The field is blanked first; the cursor is left after the text.
+void show_in_field(const std::string& text, int width) {
+  gotoxy(1, 1);
+  cputs(std::string(std::max(0, width), ' ').c_str());
+  gotoxy(1, 1);
+  if (static_cast<int>(text.size()) <= width) {
+    cputs(text.c_str());
+    return;
+  }
+  const std::string tail = text.substr(text.size() - width);
+  textcolor(scrolled_colour);
+  putch(static_cast<unsigned char>(tail[0]));
+  textcolor(typed_colour);
+  cputs(tail.c_str() + 1);
+}
+
 // Decimal value of the typed digits truncated to an int; empty text gives 0.
 int text_to_int(const std::string& text) {
   long long v = std::strtoll(text.c_str(), nullptr, 10);
@@ -232,6 +257,11 @@ void boite::write_field(int champ) const {
       text = buf;
       break;
     case FIELD_TEXT:
+      // a name or a path longer than its field shows its end, as it does while typed
+      if (holds_any_length(FIELD_TEXT, width) && static_cast<int>(reschar[k].size()) > width) {
+        show_in_field(reschar[k], width);
+        return;
+      }
       text = reschar[k];
       break;
     case FIELD_FLOAT: {
@@ -370,8 +400,9 @@ namespace {
 enum class accept_rule { digits, decimal, text };
 
 // The shared editing loop: keys from `touche` on, accepted characters echoed and appended
-// while the text is shorter than `width`; 1 on Enter, 0 on Esc, the typed text in `text`.
-int edit_text(int width, int touche, accept_rule rule, std::string& text) {
+// while the text is shorter than `width` (without end when `any_length`: the field then
+// scrolls to show the end being typed); 1 on Enter, 0 on Esc, the typed text in `text`.
+int edit_text(int width, int touche, accept_rule rule, bool any_length, std::string& text) {
   text.clear();
   int key = touche;
   for (;;) {
@@ -379,7 +410,10 @@ int edit_text(int width, int touche, accept_rule rule, std::string& text) {
     if (key == keys::ENTER) return 1;
     const int c = key_char(key);
     if (key == keys::BACKSPACE) {
-      if (!text.empty()) {
+      if (static_cast<int>(text.size()) > width) {
+        text.pop_back();
+        show_in_field(text, width);
+      } else if (!text.empty()) {
         gotoxy(static_cast<int>(text.size()), 1);
         clreol();
         text.pop_back();
@@ -402,10 +436,13 @@ int edit_text(int width, int touche, accept_rule rule, std::string& text) {
           kind_ok = c >= 32 && c < 127 && key != keys::TAB;
           break;
       }
-      if (kind_ok && static_cast<int>(text.size()) < width) {
+      if (kind_ok && (any_length || static_cast<int>(text.size()) < width)) {
         const char ch = key == keys::KP_DECIMAL ? '.' : static_cast<char>(c);
         text.push_back(ch);
-        putch(static_cast<unsigned char>(ch));
+        if (static_cast<int>(text.size()) <= width)
+          putch(static_cast<unsigned char>(ch));
+        else
+          show_in_field(text, width);
       } else {
         refusal_tone();
       }
@@ -418,21 +455,22 @@ int edit_text(int width, int touche, accept_rule rule, std::string& text) {
 
 int boite::lec_integer(int longint, int touche, int index) {
   std::string text;
-  const int r = edit_text(longint, touche, accept_rule::digits, text);
+  const int r = edit_text(longint, touche, accept_rule::digits, false, text);
   resnum = text_to_int(text);
   return r;
 }
 
 int boite::lec_chaine(int longchaine, int touche, int index) {
   std::string text;
-  const int r = edit_text(longchaine, touche, accept_rule::text, text);
+  const int r = edit_text(longchaine, touche, accept_rule::text,
+                             holds_any_length(FIELD_TEXT, longchaine), text);
   reschaine = text;
   return r;
 }
 
 int boite::lec_float(int longint, int touche, int index) {
   std::string text;
-  const int r = edit_text(longint, touche, accept_rule::decimal, text);
+  const int r = edit_text(longint, touche, accept_rule::decimal, false, text);
   resff = text_to_float(text);
   return r;
 }

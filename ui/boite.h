@@ -114,7 +114,10 @@ class boite {
   // Integer editor of field index for a field longint cells wide, first key touche;
   // 1 on Enter, 0 on Esc; the value is left in resnum.
   int lec_integer(int longint, int touche, int index);
-  // Text editor; the text is left in reschaine.
+  // Text editor; the text is left in reschaine. A field wider than one cell holds a name or
+  // a path of any length: once the text is longer than the field, the field shows its end
+  // (its first cell in red: more lies to the left), and so does asumc for a longer value. A
+  // one-cell field holds the one character of an answer.
   int lec_chaine(int longchaine, int touche, int index);
   // Decimal editor; the value is left in resff.
   int lec_float(int longint, int touche, int index);

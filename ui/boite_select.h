@@ -33,6 +33,13 @@ void select_move(select_state& s, int step, int count, int capacity);
 // further right. Keys: Up/Down 1, Left/PgUp and Right/PgDn one box, Home/End the ends.
 // Returns the index of the string chosen with Enter, SELECT_ESC (-1) for Esc, SELECT_TAB (-2)
 // for Tab. An empty list returns SELECT_ESC for Enter as well. The boxes stay on the screen.
-// Strings longer than longitude are shown cut to that width.
+// Strings longer than longitude are shown cut to that width; with `marque_coupe` the last
+// visible cell of a cut string is drawn in cut_colour on cut_background, so that it is not
+// taken for a shorter one. The highlight starts on string `depart` (0 when outside the list).
 int boite_select(int a, int b, int num_boite, int hauteur, int longitude,
-                 const std::vector<std::string>& pil, int numpil);
+                 const std::vector<std::string>& pil, int numpil, int depart = 0,
+                 bool marque_coupe = false);
+
+// Colours of the last visible cell of a cut string: blue on light grey.
+constexpr int cut_colour = 1;
+constexpr int cut_background = 7;

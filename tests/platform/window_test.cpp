@@ -42,7 +42,11 @@ void push_button(Uint32 type, Uint8 button, int x, int y) {
   platform::start(o);
   initfond();
   push_key(SDL_SCANCODE_F3, SDLK_F3, KMOD_LSHIFT);
-  push_key(SDL_SCANCODE_PERIOD, SDLK_PERIOD, 0);
+  push_key(SDL_SCANCODE_PERIOD, SDLK_PERIOD, 0);  // a key that types: its text comes next
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, ".");
+  SDL_PushEvent(&text);
   std::fprintf(stderr, "key %04X\n", bioskey(0));
   std::fprintf(stderr, "key %04X\n", bioskey(0));
   SDL_Event motion{};

@@ -108,8 +108,7 @@ inline std::string slurp(const fs::path& p) {
 }
 
 // A fresh, empty start directory for the run called `name`, with a final "/". The process
-// number is part of it, so tests running side by side never meet; paths stay short because
-// the scripts type them into ornik's 33-character path fields.
+// number is part of it, so tests running side by side never meet.
 inline std::string run_dir(const std::string& name) {
   const fs::path base = fs::path(::testing::TempDir()) / ("o" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(base);

@@ -160,7 +160,7 @@ TEST(Boite, ValuesAreWrittenIntoTheirFieldsWithTheirFormats) {
     b.ligne(2, "x", FIELD_FLOAT, 8);
     +b;
     b.asumi(0, -42);
-    b.asumc(1, "calcul.abs");  // longer than the field: shown cut, kept whole
+    b.asumc(1, "calcul.abs");  // longer than the field: its end shown, kept whole
     b.asumf(2, 3.14159f, 3);   // %5.3f
     const auto items = platform::text_items();
     std::vector<std::string> shown;
@@ -168,7 +168,13 @@ TEST(Boite, ValuesAreWrittenIntoTheirFieldsWithTheirFormats) {
       const auto* it = item_at(items, 8 * b.saise[champ].xi, 16 * b.saise[champ].yi);
       shown.push_back(it ? it->text : "<none>");
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"-42", "calcul", "3.142"}));
+    // the last six characters, the first of them red: more lies to the left
+    EXPECT_EQ(shown, (std::vector<std::string>{"-42", "u", "3.142"}));
+    EXPECT_EQ(item_at(items, 8 * b.saise[1].xi, 16 * b.saise[1].yi)->colour, RED);
+    const auto* rest = item_at(items, 8 * (b.saise[1].xi + 1), 16 * b.saise[1].yi);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->text, "l.abs");
+    EXPECT_EQ(rest->colour, BLACK);
     EXPECT_EQ(b.resc(0), "calcul.abs");
 
     b.asumf(2, 2.5f);  // two decimals in a field 8 wide: %6.2f, right-aligned in 6 cells
@@ -373,7 +379,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "type a.b\nkey Tab\nkey F1\nline c d\n", 0, "a.bc d", 2},
         editor_case{"text backspace on empty does nothing", FIELD_TEXT, 4,
                     "key Backspace\nline xy\n", 0, "xy", 0},
-        editor_case{"text width limit", FIELD_TEXT, 3, "line abcd\n", 0, "abc", 1}),
+        editor_case{"a name or path of any length in a field of 3", FIELD_TEXT, 3,
+                    "type abcdef\nkey Backspace\nline g\n", 0, "abcdeg", 0},
+        editor_case{"an answer field holds one character", FIELD_TEXT, 1, "line yes\n", 0,
+                    "y", 2}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Boite, EditorsLeaveTheirLastValueInTheModuleResults) {
