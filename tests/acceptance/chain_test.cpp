@@ -127,29 +127,48 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
   EXPECT_NEAR(mirror.n, -own.n, 0.02);
   EXPECT_NEAR(mirror.r, own.r, 0.001);
 
-  // ornik's fit screen on the same file with FEFF's tables, over its whole k range (the
-  // range tavro fitted), E0 fixed at tavro's value: the same distance within 0.005.
-  char e0[16];
-  std::snprintf(e0, sizeof e0, "%.4f", feff.e0);
+  // ornik's fit screen on the same file, over its whole k range (the range tavro fitted),
+  // with E0 fixed at tavro's value: FEFF's tables (slots 1) with lambda 100, then ornik's
+  // (slots 2) with lambda far away and pi added to the phase when tavro needed "pi1"; each
+  // finds tavro's distance within 0.005.
+  char e0_feff[16], e0_own[16];
+  std::snprintf(e0_feff, sizeof e0_feff, "%.4f", feff.e0);
+  std::snprintf(e0_own, sizeof e0_own, "%.4f", own.e0);
   const ornik_run fit = run_in(
       start, "key Space\nline 2\n" + read_treatment("./", 9, "gaas") +
                  read_phase_amplitude("./", "gaas_feff", "gaas_feff") +
+                 read_phase_amplitude("./", "gaas_x", "gaas_x") +
                  "key Esc\nline 3\nline 16\nscreen entry\n" +
-                 values("4", "2.45", "0.005", "100", e0) + flags("00011") +
-                 "key F9\nscreen fitted\nkey F7\n" + save_as("gaas_fit") + leave_fit);
+                 values("4", "2.45", "0.005", "100", e0_feff) + flags("00011") +
+                 "key F9\nscreen fitted\nkey F7\n" + save_as("fit_feff") +
+                 values("4", "2.45", "0.001", "1000000", e0_own, 2, 2) +
+                 (x0.n > 0 ? "" : "key S-F1\n") +
+                 "key F9\nscreen fitted_own\nkey F7\n" + save_as("fit_own") + leave_fit);
   ASSERT_EQ(fit.status, 0) << fit.err;
   EXPECT_TRUE(fit.shows("entry", "gaas.ti2"));
   EXPECT_TRUE(fit.shows("entry", "1:gaas_feff"));
-  EXPECT_EQ(fit.beeps("fitted"), 0);
-  const std::string fit_inf = slurp(fit.dir / "gaas_fit.inf");
-  const float d = shell_value(fit_inf, "Distance      :");
-  std::printf("fit screen gaas_feff lambda 100 E0 %s fixed: N %.4f  R %.5f  s2 %.6f  (shown d %s)\n",
-              e0, shell_value(fit_inf, "N of neighbors:"), d, shell_value(fit_inf, "Debye-Waller  :"),
-              shown(fit, "fitted", 0, 1).c_str());
-  EXPECT_NEAR(shell_value(fit_inf, "E0 shift      :"), feff.e0, 1e-4);
-  EXPECT_NEAR(shell_value(fit_inf, "Mean free path:"), 100, 1e-4);
-  EXPECT_NEAR(d, feff.r, 0.005);
-  EXPECT_NEAR(shown_value(fit, "fitted", 0, 1), d, 1e-4);
+  EXPECT_TRUE(fit.shows("entry", "2:gaas_x"));
+  EXPECT_EQ(fit.beeps("fitted_own"), 0);
+  struct screen_fit {
+    const char* name;
+    const char* e0;
+    const char* lambda;
+    const tavro_fit& tavro;
+  };
+  for (const screen_fit& f : {screen_fit{"feff", e0_feff, "100", feff},
+                              screen_fit{"own", e0_own, "1000000", own}}) {
+    SCOPED_TRACE(f.name);
+    const std::string inf = slurp(fit.dir / ("fit_" + std::string(f.name) + ".inf"));
+    const std::string listing = std::string("fitted") + (f.name == std::string("own") ? "_own" : "");
+    const float d = shell_value(inf, "Distance      :");
+    std::printf("fit screen %-4s lambda %-7s E0 %s fixed: N %.4f  R %.5f  s2 %.6f  (shown d %s)\n",
+                f.name, f.lambda, f.e0, shell_value(inf, "N of neighbors:"), d,
+                shell_value(inf, "Debye-Waller  :"), shown(fit, listing, 0, 1).c_str());
+    EXPECT_NEAR(shell_value(inf, "E0 shift      :"), f.tavro.e0, 1e-4);
+    EXPECT_NEAR(shell_value(inf, "Mean free path:"), std::stof(f.lambda), 1e-4);
+    EXPECT_NEAR(d, f.tavro.r, 0.005);
+    EXPECT_NEAR(shown_value(fit, listing, 0, 1), d, 1e-4);
+  }
 }
 
 }  // namespace
