@@ -127,7 +127,8 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
   EXPECT_NEAR(mirror.n, -own.n, 0.02);
   EXPECT_NEAR(mirror.r, own.r, 0.001);
 
-  // ornik's fit screen on the same file, over its whole k range (the range tavro fitted),
+  // ornik's fit screen on the same file between the limits it starts with, the ends of the
+  // k range tavro fitted (the screen stops three points before its upper limit, at 10.89),
   // with E0 fixed at tavro's value: FEFF's tables (slots 1) with lambda 100, then ornik's
   // (slots 2) with lambda far away and pi added to the phase when tavro needed "pi1"; each
   // finds tavro's distance within 0.005.
