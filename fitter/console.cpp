@@ -27,6 +27,22 @@ void console_programme(const char* nom)
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+bool option_seule(int argc, char** argv, const char* aide)
+{
+    if (argc != 2)
+        return false;
+    const std::string a = argv[1];
+    if (a == "--help" || a == "-h") {
+        std::fputs(aide, stdout);
+        return true;
+    }
+    if (a == "--version") {
+        std::printf("%s %s\n", programme_, XAS_VERSION);
+        return true;
+    }
+    return false;
+}
+
 int fin_console(int statut)
 {
     vider_sortie();

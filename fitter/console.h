@@ -4,6 +4,7 @@
 //   quitter           prints a closing text, waits for a key and ends the program
 //   console_programme names the program for its messages; a file-size limit fails a write
 //   fin_console       the exit status, once standard output is known to be written whole
+//   option_seule      --help or --version given as the only argument
 #pragma once
 
 #include <string>
@@ -28,3 +29,9 @@ void console_programme(const char* nom);
 // Flushes standard output and returns statut, or 2 after a message on standard error when
 // any of it could not be written (a full disk, > /dev/full): results lost are a failure.
 int fin_console(int statut);
+
+// When the only argument is --help (or -h) or --version, prints aide or "<name> <version>"
+// on standard output and returns true; otherwise false, and the arguments keep their
+// meaning (a parameter or data file may be named anything else).
+bool option_seule(int argc, char** argv, const char* aide);
+

@@ -36,6 +36,7 @@ constexpr std::uintmax_t max_script_bytes_ = 64u << 20;
 
 const char* const usage_ =
     "usage: ornik [--script FILE [--snapshots DIR]] [--scale N] [--laptop] [--verbose]\n"
+    "       ornik --help | --version\n"
     "  --script FILE    take every key and mouse action from FILE, without a window\n"
     "  --snapshots DIR  where the script's snap and screen lines write (default .)\n"
     "  --scale N        show the 640 x 480 screen N times larger (default: as large as fits)\n"
@@ -102,6 +103,9 @@ options parse_options(int argc, char** argv) {
       o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       std::printf("%s\n", usage_);
+      end_program(0, "");
+    } else if (a == "--version") {
+      std::printf("ornik %s\n", XAS_VERSION);
       end_program(0, "");
     } else {
       end_program(2, "ornik: unknown option " + a + "\n" + usage_);
