@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Replays demo/demo.script on a copy of demo/ and checks what a user would look at: the exit
-# status, the pictures, and the limited spectrum saved with its history.
+# status, the pictures, and the files the whole chain saved with their histories, down to
+# the distance of the first shell fitted.
 set -eu
 ornik=$1
 demo=$2
@@ -10,20 +11,41 @@ cp "$demo"/* "$work"/
 cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$ornik" --script demo.script --snapshots snaps || fail "ornik ended with status $?"
-for p in 01-title 04-view 06-limit-executed 07-limit-accepted; do
+"$ornik" --script demo.script --snapshots snaps 2> err.txt || fail "ornik ended with status $?: $(cat err.txt)"
+[ ! -s err.txt ] || fail "ornik said on standard error: $(cat err.txt)"
+for p in 01-title 04-view 06-edge 07-chi 08-transform 09-filter 10-inverse-transform 11-fit; do
   [ -s "snaps/$p.png" ] || fail "no picture snaps/$p.png"
 done
-[ -s gaas_lim.abs ] || fail "gaas_lim.abs not saved"
-grep -q '^LIMITATION' gaas_lim.inf || fail "gaas_lim.inf has no LIMITATION block"
+for f in gaas_chi.eex gaas_x.pha gaas_x.amp gaas.ti2 gaas_fit.fit; do
+  [ -s "$f" ] || fail "$f not saved"
+done
 
-# Every saved point lies inside the limits; the count is that of gaas.dat inside them.
-awk 'NR == FNR { if ($1 >= 11800 && $1 <= 12400) n++; next }
-     { if ($1 < 11799.9 || $1 > 12400.1) bad++; m++ }
-     END { if (bad || m < n || m > n + 2) { printf "saved %d points, %d outside; expected %d\n", m, bad, n; exit 1 } }' \
-    gaas.dat gaas_lim.abs || fail "limited spectrum is wrong"
-# Absorption ln(I0 / I) of the first saved point, from the raw columns.
-awk 'NR == FNR { if (!done && $1 >= 11799.9) { want = log($2 / $3); done = 1 } next }
-     FNR == 1 { d = $2 - want; if (d < -1e-5 || d > 1e-5) { printf "first absorption %s, expected %f\n", $2, want; exit 1 } }' \
-    gaas.dat gaas_lim.abs || fail "absorption differs from ln(I0/I)"
+# The history of the inverse transform tells the whole way, in order.
+tr -d '\r' < gaas.inf > inf.txt
+last=0
+for block in 'EDGE POSITION' 'BACKGROUND 2' 'FOURIER T.' 'INVERSE TF'; do
+  at=$(grep -n -x -F "$block" inf.txt | head -1 | cut -d: -f1)
+  [ -n "$at" ] && [ "$at" -gt "$last" ] || fail "gaas.inf: no block $block after line $last"
+  last=$at
+done
+grep -A1 -x 'Position' inf.txt | grep -q '^11868\.1' || fail "gaas.inf: the edge is not at 11868.1x eV"
+
+# The first shell over the window of the transform, on the 0.03 grid; phase and amplitude
+# of 700 rows.
+awk 'NR == 1 { first = $1 } { last = $1 }
+     END { if (NR != 267 || first != 3 || last < 10.979 || last > 10.981) {
+             printf "gaas.ti2: %d rows from %s to %s\n", NR, first, last; exit 1 } }' gaas.ti2 ||
+  fail "inverse transform is wrong"
+for f in gaas_x.pha gaas_x.amp; do
+  [ "$(wc -l < "$f")" -eq 700 ] || fail "$f does not hold 700 rows"
+done
+
+# The fit of the first shell with the FEFF tables, E0 fixed at 2.41 eV: the distance of the
+# crystal, 2.448 A, within 0.005; N near 4.
+tr -d '\r' < gaas_fit.inf > fit.txt
+value() { grep -A1 -x -F "$1" fit.txt | tail -1; }
+awk -v d="$(value 'Distance      :')" -v n="$(value 'N of neighbors:')" -v e="$(value 'E0 shift      :')" \
+    'BEGIN { if (d < 2.443 || d > 2.453 || n < 3.5 || n > 5 || e != 2.41) {
+               printf "fitted d %s, N %s, E0 %s\n", d, n, e; exit 1 } }' || fail "the fit is wrong"
+[ "$(grep -A1 -x 'Phase         :' fit.txt | tail -1)" = "2:gaas_feff" ] || fail "the fit did not use the FEFF phase"
 echo "demo: ok"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/run.sh without a display, started twice in a row as a user types `make run` twice:
-# both replays end well and leave the same limited spectrum.
+# both replays end well and leave the same fitted curve.
 set -eu
 ornik=$1
 src=$2
@@ -20,8 +20,8 @@ for n in 1 2; do
     fail "run $n of scripts/run.sh failed"
   fi
   grep -q "Pictures of its screens: $work/b/demo/snapshots/" "out$n.txt" || { cat "out$n.txt"; fail "run $n: no word of the pictures"; }
-  [ -s b/demo/snapshots/07-limit-accepted.png ] || fail "run $n: no picture of the accepted limit"
-  cp b/demo/gaas_lim.abs "saved$n.abs"
+  [ -s b/demo/snapshots/11-fit.png ] || fail "run $n: no picture of the fit"
+  cp b/demo/gaas_fit.fit "saved$n.fit"
 done
-cmp -s saved1.abs saved2.abs || fail "the second replay saved another spectrum"
+cmp -s saved1.fit saved2.fit || fail "the second replay saved another fit"
 echo "run.sh twice: ok"
