@@ -126,36 +126,59 @@ parallel --will-cite --colsep '\t' -j "${jobs/#0/100%}" "${envs[@]}" "${par_args
 
 # The table: one row per spectrum in the order of the list. The fitted values are read
 # from tavro's results table (the line after "Shell n:"), the chi-square and iterations from
-# the lines that name them.
+# the lines that name them, and the fit statistics (points, free parameters, reduced
+# chi-square, R-factor, the uncertainty u_<key> of each free parameter) from the block that
+# follows; a parameter held fixed has no uncertainty.
 table="$out/series.tsv"
 failed=0
+keys="n1 d1 s1 l123 e1 n2 d2 s2 e2 n3 d3 s3 e3"
 {
   printf 'number\tspectrum\tstatus'
   for s in 1 2 3; do printf '\tN%d\tR%d\tsigma2_%d\tlambda%d\tE0_%d' "$s" "$s" "$s" "$s" "$s"; done
-  printf '\tchi2\titerations\n'
+  printf '\tchi2\titerations\tpoints\tfree\treduced_chi2\tR_factor'
+  for k in $keys; do printf '\tu_%s' "$k"; done
+  printf '\n'
   while IFS=$'\t' read -r num spectrum; do
     dir="$out/$num"
     st=$(cat "$dir/status" 2>/dev/null || echo "not run")
     [ "$st" = "tavro 0" ] || failed=1
-    awk -v num="$num" -v sp="$(basename "$spectrum")" -v st="$st" '
+    awk -v num="$num" -v sp="$(basename "$spectrum")" -v st="$st" -v keys="$keys" '
       /^Shell [123]:/ { s = substr($2, 1, 1); want = s; next }
       want != "" && NF >= 5 { for (j = 1; j <= 5; j++) v[want, j] = $j; want = ""; next }
       /^chi2:/ { chi2 = $2 }
       /^Num iterations:/ { it = $3 }
+      /^Points:/ { pts = $2; free = $5 }
+      /^Reduced chi2:/ { red = $3 }
+      /^R-factor:/ { rf = $2 }
+      /^Standard uncertainties/ { inu = 1; next }
+      inu && NF == 4 && $3 == "+/-" { u[$1] = $4; next }
+      inu && NF == 0 { inu = 0 }
       END {
         printf "%s\t%s\t%s", num, sp, (st == "tavro 0" ? "ok" : st)
         for (s = 1; s <= 3; s++) for (j = 1; j <= 5; j++) printf "\t%s", ((s, j) in v ? v[s, j] : "")
-        printf "\t%s\t%s\n", chi2, it
+        printf "\t%s\t%s\t%s\t%s\t%s\t%s", chi2, it, pts, free, red, rf
+        n = split(keys, k, " ")
+        for (i = 1; i <= n; i++) printf "\t%s", (k[i] in u ? u[k[i]] : "")
+        printf "\n"
       }' "$dir/tavro.out" 2>/dev/null || printf '%s\t%s\t%s\n' "$num" "$(basename "$spectrum")" "$st"
   done <"$list"
 } >"$table"
 
-# A picture of each fitted parameter against the spectrum number (columns that vary).
+# A picture of each fitted parameter that varies over the series against the spectrum
+# number, with its uncertainty as an error bar where tavro gave one.
 if command -v gnuplot >/dev/null; then
-  awk -F'\t' 'NR == 1 { for (c = 4; c <= NF - 2; c++) name[c] = $c; next }
-              { for (c = 4; c <= NF - 2; c++) if ($c != "") { if (!(c in first)) first[c] = $c; else if ($c != first[c]) vary[c] = 1 } }
-              END { for (c in vary) print c "\t" name[c] }' "$table" | sort -n |
-  while IFS=$'\t' read -r col pname; do
+  awk -F'\t' 'NR == 1 { for (c = 1; c <= NF; c++) { name[c] = $c; col[$c] = c }; next }
+              { for (c = 4; c <= 18; c++) if ($c != "") { if (!(c in first)) first[c] = $c; else if ($c != first[c]) vary[c] = 1 }
+                for (c = 25; c <= NF; c++) if ($c != "") hasu[c] = 1 }
+              END { split("n1 d1 s1 l123 e1 n2 d2 s2 l123 e2 n3 d3 s3 l123 e3", uk, " ")
+                    for (c in vary) { uc = col["u_" uk[c - 3]]; print c "\t" name[c] "\t" ((uc in hasu) ? uc : 0) } }' "$table" |
+  sort -n |
+  while IFS=$'\t' read -r c pname uc; do
+    if [ "$uc" -gt 0 ]; then
+      plot="plot \"$table\" using 1:$c:$uc every ::1 with yerrorlines pointtype 7"
+    else
+      plot="plot \"$table\" using 1:$c every ::1 with linespoints pointtype 7"
+    fi
     gnuplot <<GP
 set terminal pngcairo size 640,400
 set output "$out/$pname.png"
@@ -165,7 +188,7 @@ set grid
 set xlabel "spectrum"
 set ylabel "$pname"
 set title "$pname of each spectrum"
-plot "$table" using 1:$col every ::1 with linespoints pointtype 7
+$plot
 GP
   done
 else

@@ -54,7 +54,9 @@ paste <(tail -n +2 "$table") distances | awk -F'\t' '
     if ($3 != "ok") { print "row " NR ": " $3; bad = 1 }
     r = $5; known = $NF; d = r - known; if (d < 0) d = -d
     if (d > 0.005) { print "row " NR ": R = " r ", known " known; bad = 1 }
-    if ($2 !~ /^s[0-9][0-9]_r/) { print "row " NR ": spectrum " $2; bad = 1 } }
+    if ($2 !~ /^s[0-9][0-9]_r/) { print "row " NR ": spectrum " $2; bad = 1 }
+    # The fit statistics: N, R and sigma^2 free, the uncertainty of R given and small.
+    if ($22 != 3 || $23 == "" || $26 <= 0 || $26 > 0.005) { print "row " NR ": statistics " $22 " " $23 " " $26; bad = 1 } }
   END { exit bad }' || { cat "$table"; fail "fitted distances"; }
 # Each job ran in a directory of its own, with ornik's treatment in it.
 [ -s out/0007/treated.exk ] && [ -s out/0007/snaps/limit.png ] || fail "no treatment in out/0007"
