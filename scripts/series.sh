@@ -104,8 +104,10 @@ job() {
   fi
   cd "$dir" || return 0
   if [ -n "$SERIES_ORNIK" ]; then
-    if ! "$SERIES_BIN/ornik" --script "$SERIES_ORNIK" --snapshots snaps >ornik.out 2>&1 </dev/null; then
-      echo "ornik $?" >status
+    "$SERIES_BIN/ornik" --script "$SERIES_ORNIK" --snapshots snaps >ornik.out 2>&1 </dev/null
+    st=$?
+    if [ $st -ne 0 ]; then
+      echo "ornik $st" >status
       return 0
     fi
   fi
@@ -118,10 +120,13 @@ job() {
 }
 export -f job
 
-# --env carries the job and its settings to machines reached with --sshlogin.
+# --env carries the job and its settings to machines reached with --sshlogin; on this
+# machine alone the exported function is enough (and --env would cost some 8 ms a job).
 envs=()
-for v in job SERIES_OUT SERIES_BIN SERIES_PARAMS SERIES_ORNIK SERIES_WITH; do envs+=(--env "$v"); done
-parallel --will-cite --colsep '\t' -j "${jobs/#0/100%}" "${envs[@]}" "${par_args[@]+"${par_args[@]}"}" \
+if [ ${#par_args[@]} -gt 0 ]; then
+  for v in job SERIES_OUT SERIES_BIN SERIES_PARAMS SERIES_ORNIK SERIES_WITH; do envs+=(--env "$v"); done
+fi
+parallel --will-cite --colsep '\t' -j "${jobs/#0/100%}" "${envs[@]+"${envs[@]}"}" "${par_args[@]+"${par_args[@]}"}" \
   job {1} {2} :::: "$list"
 
 # The table: one row per spectrum in the order of the list. The fitted values are read
@@ -130,7 +135,6 @@ parallel --will-cite --colsep '\t' -j "${jobs/#0/100%}" "${envs[@]}" "${par_args
 # chi-square, R-factor, the uncertainty u_<key> of each free parameter) from the block that
 # follows; a parameter held fixed has no uncertainty.
 table="$out/series.tsv"
-failed=0
 keys="n1 d1 s1 l123 e1 n2 d2 s2 e2 n3 d3 s3 e3"
 {
   printf 'number\tspectrum\tstatus'
@@ -138,30 +142,34 @@ keys="n1 d1 s1 l123 e1 n2 d2 s2 e2 n3 d3 s3 e3"
   printf '\tchi2\titerations\tpoints\tfree\treduced_chi2\tR_factor'
   for k in $keys; do printf '\tu_%s' "$k"; done
   printf '\n'
-  while IFS=$'\t' read -r num spectrum; do
-    dir="$out/$num"
-    st=$(cat "$dir/status" 2>/dev/null || echo "not run")
-    [ "$st" = "tavro 0" ] || failed=1
-    awk -v num="$num" -v sp="$(basename "$spectrum")" -v st="$st" -v keys="$keys" '
-      /^Shell [123]:/ { s = substr($2, 1, 1); want = s; next }
-      want != "" && NF >= 5 { for (j = 1; j <= 5; j++) v[want, j] = $j; want = ""; next }
-      /^chi2:/ { chi2 = $2 }
-      /^Num iterations:/ { it = $3 }
-      /^Points:/ { pts = $2; free = $5 }
-      /^Reduced chi2:/ { red = $3 }
-      /^R-factor:/ { rf = $2 }
-      /^Standard uncertainties/ { inu = 1; next }
-      inu && NF == 4 && $3 == "+/-" { u[$1] = $4; next }
-      inu && NF == 0 { inu = 0 }
-      END {
-        printf "%s\t%s\t%s", num, sp, (st == "tavro 0" ? "ok" : st)
-        for (s = 1; s <= 3; s++) for (j = 1; j <= 5; j++) printf "\t%s", ((s, j) in v ? v[s, j] : "")
-        printf "\t%s\t%s\t%s\t%s\t%s\t%s", chi2, it, pts, free, red, rf
-        n = split(keys, k, " ")
-        for (i = 1; i <= n; i++) printf "\t%s", (k[i] in u ? u[k[i]] : "")
-        printf "\n"
-      }' "$dir/tavro.out" 2>/dev/null || printf '%s\t%s\t%s\n' "$num" "$(basename "$spectrum")" "$st"
-  done <"$list"
+  # One pass over every job's files, in the order of the list.
+  awk -F'\t' -v out="$out" -v keys="$keys" '
+    {
+      num = $1; n = split($2, parts, "/"); sp = parts[n]; dir = out "/" num
+      st = "not run"; if ((getline line < (dir "/status")) > 0) st = line; close(dir "/status")
+      delete v; delete u; chi2 = it = pts = free = red = rf = ""; want = ""; inu = 0
+      f = dir "/tavro.out"
+      while ((getline line < f) > 0) {
+        nf = split(line, w, " ")
+        if (line ~ /^Shell [123]:/) { want = substr(w[2], 1, 1); continue }
+        if (want != "" && nf >= 5) { for (j = 1; j <= 5; j++) v[want, j] = w[j]; want = ""; continue }
+        if (line ~ /^chi2:/) chi2 = w[2]
+        else if (line ~ /^Num iterations:/) it = w[3]
+        else if (line ~ /^Points:/) { pts = w[2]; free = w[5] }
+        else if (line ~ /^Reduced chi2:/) red = w[3]
+        else if (line ~ /^R-factor:/) rf = w[2]
+        else if (line ~ /^Standard uncertainties/) inu = 1
+        else if (inu && nf == 4 && w[3] == "+/-") u[w[1]] = w[4]
+        else if (inu && nf == 0) inu = 0
+      }
+      close(f)
+      printf "%s\t%s\t%s", num, sp, (st == "tavro 0" ? "ok" : st)
+      for (s = 1; s <= 3; s++) for (j = 1; j <= 5; j++) printf "\t%s", ((s, j) in v ? v[s, j] : "")
+      printf "\t%s\t%s\t%s\t%s\t%s\t%s", chi2, it, pts, free, red, rf
+      nk = split(keys, k, " ")
+      for (i = 1; i <= nk; i++) printf "\t%s", (k[i] in u ? u[k[i]] : "")
+      printf "\n"
+    }' "$list"
 } >"$table"
 
 # A picture of each fitted parameter that varies over the series against the spectrum
@@ -196,5 +204,7 @@ else
 fi
 
 echo "Table: $table"
+failed=0
+awk -F'\t' 'NR > 1 && $3 != "ok" { bad = 1 } END { exit bad }' "$table" || failed=1
 [ $failed -eq 0 ] || echo "Some spectra were not fitted: see the status column and $out/NNNN/" >&2
 exit $failed

@@ -64,4 +64,13 @@ paste <(tail -n +2 "$table") distances | awk -F'\t' '
 for p in R1 N1; do
   [ "$(head -c 8 "out/$p.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "no picture out/$p.png"
 done
+# A file that is no spectrum (ornik refuses it and the script runs out: status 3): its row
+# says which program stopped it and how, the others are
+# fitted, and the run ends with status 1.
+printf 'junk\n' >bad.exk
+st=0
+"$src/scripts/series.sh" -o out2 --bin "$bin" --ornik "$here/limit.script" \
+    --with gaas_feff.pha --with gaas_feff.amp "$here/fit.inp" s01_r*.exk bad.exk >/dev/null 2>&1 || st=$?
+[ "$st" -eq 1 ] || fail "a series with a bad spectrum ended with status $st"
+[ "$(cut -f3 out2/series.tsv | tail -n +2 | tr '\n' ' ')" = "ok ornik 3 " ] || { cat out2/series.tsv; fail "status column"; }
 echo "series: ok"
