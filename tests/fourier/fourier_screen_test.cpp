@@ -12,6 +12,7 @@
 #include "fourier/tf.h"
 #include "fourier/tfi.h"
 #include "fourier_fixture.h"
+#include "../support/screen_run.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 
@@ -21,18 +22,7 @@ class ecran_test : public fourier_test {
  protected:
   // Runs screen with the script's keys in the start directory; returns the beeps sounded.
   int run(const std::function<void()>& screen, const std::string& script) {
-    int beeps = 0;
-    const platform::script_result r = platform::run_script(
-        script,
-        [&] {
-          initfond();
-          const int before = platform::beep_count();
-          screen();
-          beeps = platform::beep_count() - before;
-        },
-        dir);
-    EXPECT_EQ(r.status, 0) << r.message;
-    return beeps;
+    return run_screen(script, screen, dir);
   }
   // The listing a `screen name` line wrote.
   std::string listing(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "treatments/limit.h"
 #include "workspace_fixture.h"
+#include "../support/screen_run.h"
 
 namespace {
 
@@ -18,15 +19,7 @@ class limit_screen_test : public workspace_test {
 protected:
   // Runs the limit screen on calcul with the script's keys; returns the beeps it sounded.
   int run(const std::string& script) {
-    int beeps = 0;
-    const platform::script_result r = platform::run_script(script, [&] {
-      initfond();
-      const int before = platform::beep_count();
-      limit(calcul);
-      beeps = platform::beep_count() - before;
-    });
-    EXPECT_EQ(r.status, 0) << r.message;
-    return beeps;
+    return run_screen(script, [] { limit(calcul); });
   }
   void cinq_points() { remplir_colonnes(calcul, {{1, 2, 3, 4, 5}, {10, 20, 30, 40, 50}}, 3); }
 };

@@ -20,6 +20,7 @@
 #include "treatments/protocol.h"
 #include "treatments/smoothing.h"
 #include "workspace_fixture.h"
+#include "../support/screen_run.h"
 
 namespace {
 
@@ -28,18 +29,7 @@ protected:
   // Runs screen with the script's keys, `screen NAME` lines writing into the start
   // directory; returns the beeps the screen sounded.
   int run(const std::string& script, const std::function<void()>& screen) {
-    int beeps = 0;
-    const platform::script_result r = platform::run_script(
-        script,
-        [&] {
-          initfond();
-          const int before = platform::beep_count();
-          screen();
-          beeps = platform::beep_count() - before;
-        },
-        dir);
-    EXPECT_EQ(r.status, 0) << r.message;
-    return beeps;
+    return run_screen(script, screen, dir);
   }
   // The texts of listing name.
   std::vector<std::string> texts(const std::string& name) {
