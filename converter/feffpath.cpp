@@ -246,6 +246,15 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
         error = name + " holds " + std::to_string(path.k.size()) + " k point(s); a path needs at least four";
         return false;
     }
+    // The tables run from 0 to the last k: a last k not above 0 leaves them empty, and one
+    // far beyond any EXAFS range would ask for a grid no memory holds.
+    if (!(path.k.back() > 0) || path.k.back() > path_k_max) {
+        char last[64];
+        std::snprintf(last, sizeof last, "%g", path.k.back());
+        error = name + ": the last k is " + last + "; it must be above 0 and at most " +
+                std::to_string(static_cast<int>(path_k_max)) + " A^-1";
+        return false;
+    }
     return true;
 }
 

@@ -22,6 +22,9 @@
 
 // Step of the k grid of the phase and amplitude tables (A^-1).
 inline constexpr double path_step = 0.01;
+// Largest last k of a path file (A^-1): FEFF's paths end near 20, and the grid up to it
+// then holds at most 10001 points.
+inline constexpr double path_k_max = 100.0;
 
 // One atom of the path: its position (A), potential index, atomic number and symbol.
 struct feff_atom {
@@ -53,8 +56,8 @@ struct feff_path {
 // and among others) says which column is which, and every line after it is one k point.
 // Returns true, or false with error saying what is wrong: the file cannot be read, lacks
 // one of these header lines or labels (then it is not a path file), or holds a point that
-// is not numbers, a k not above the one before, a lambda that is not positive, or fewer
-// than four points.
+// is not numbers, a k not above the one before, a lambda that is not positive, fewer
+// than four points, or a last k not above 0 or above path_k_max.
 bool read_feff_path(const std::string& name, feff_path& path, std::string& error);
 
 // phi and A of the path on the grid k = 0, path_step, ... up to the file's last k; k

@@ -228,6 +228,15 @@ TEST(MeldorPath, WhatIsNotAPathFileIsRefused)
     std::string enorme = texte;
     enorme.replace(enorme.find("6.5704E-02"), 10, "6.5704E+99");
     ecrire_fichier(dossier / "huge.dat", enorme);
+    // The tables run from 0 to the last k: a last k far away, or all k below 0.
+    std::string loin = texte;
+    loin.replace(loin.find(" 20.000 "), 8, " 1e+20 ");
+    ecrire_fichier(dossier / "far.dat", loin);
+    const std::string entete = texte.substr(0, texte.find("  0.000  6.1002"));
+    std::string negatif = entete;
+    for (const char* k : {"-4", "-3", "-2", "-1"})
+        negatif += std::string("  ") + k + "  6.1E+00  1.0E-01 -5.4E+00  1.0E+00  1.0E+01  1.7E+00\n";
+    ecrire_fichier(dossier / "negative.dat", negatif);
     struct cas {
         std::vector<std::string> args;
         std::string erreur;
@@ -241,6 +250,8 @@ TEST(MeldorPath, WhatIsNotAPathFileIsRefused)
         {{"--path", "short.dat", "out"}, "holds 3 k point(s); a path needs at least four"},
         {{"--path", "missing.dat", "out"}, "cannot read missing.dat"},
         {{"--path", "huge.dat", "out"}, "huge.dat: the phase or amplitude at k = 0.00 lies beyond the range of a float"},
+        {{"--path", "far.dat", "out"}, "far.dat: the last k is 1e+20; it must be above 0 and at most 100 A^-1"},
+        {{"--path", "negative.dat", "out"}, "negative.dat: the last k is -1; it must be above 0 and at most 100 A^-1"},
         {{"--path", "."}, "use  meldor --path feffNNNN.dat NAME"},
         {{"--path", feff0001, "out", "extra"}, "use  meldor --path"},
         {{"--path", feff0001, "no_such_dir/out"}, "cannot write no_such_dir/out.pha"},
