@@ -53,6 +53,23 @@ void widen(double& lo, double& hi) {
   hi = lo + 2 * half;
 }
 
+// The longest form of the vertical title `title` that, centred at row cy in the current text
+// style, keeps within rows top..bottom: the whole title, else the title without the unit in
+// parentheses that ends it, else as many of its first characters as fit.
+std::string title_within(std::string title, int cy, int top, int bottom) {
+  auto fits = [&](const std::string& s) {
+    const int length = textwidth(s.c_str());
+    const int first = cy - length / 2;
+    return first >= top && first + length - 1 <= bottom;
+  };
+  if (fits(title)) return title;
+  const std::size_t unit = title.rfind(" (");
+  if (unit != std::string::npos && title.back() == ')') title.erase(unit);
+  while (!title.empty() && !fits(title)) title.pop_back();
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  return title;
+}
+
 }  // namespace
 
 axis_titles titles_for_type(int index) {
@@ -326,8 +343,13 @@ void bgraf::encadre(int index) {
   setcolor(win.colaxes);
   default_text(CENTER_TEXT, CENTER_TEXT);
   outtextxy((ixmax - ixmin) / 2 + ixmin, iymax + 40, t.x);
+  // The y title stays between the upper and the lower caption, so that in a low window it
+  // neither runs out of the window (where erasing would leave it) nor over the captions.
   default_text(CENTER_TEXT, CENTER_TEXT, VERT_DIR);
-  outtextxy(ixmin - 35, (iymax - iymin) / 2 + iymin, t.y);
+  const int cy = (iymax - iymin) / 2 + iymin;
+  const std::string y_title =
+      title_within(t.y, cy, 16 * (win.yi + 1) + 1, 16 * (win.yf - 1) - textheight("Y"));
+  if (!y_title.empty()) outtextxy(ixmin - 35, cy, y_title);
   default_text(LEFT_TEXT, BOTTOM_TEXT);
 }
 

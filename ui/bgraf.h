@@ -146,7 +146,9 @@ class bgraf {
   // corners in data coordinates, not ordered, or 0 on the right button.
   int souris_zoom(float& amin, float& bmin, float& amax, float& bmax);
 
-  // Frame, ticks, tick values and the axis titles of file type index.
+  // Frame, ticks, tick values and the axis titles of file type index. The y title keeps
+  // between the two captions: where the window is too low for it, it loses its unit in
+  // parentheses, then as many of its last characters as it must.
   void encadre(int index);
   // Whole-step x axis: x limits from scale(), scale recomputed, a tick and a value on every
   // second step; the y axis gets none.
