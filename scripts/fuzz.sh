@@ -22,6 +22,7 @@ seeds() {  # target -> seed files
     data_file) ls "$data"/gaas/*.dat "$data"/gaas/*.pha "$data"/gaas/*.amp "$data"/gaas/*.exk "$data"/gaas/*.xdi ;;
     pixel_file) ls "$data"/dispersive/*.PIX ;;
     chi_dat) ls "$data"/gaas/chi.dat "$data"/gaas/feff0001.dat "$root"/tests/fixtures/batch/*.dat ;;
+    feff_path) ls "$data"/gaas/feff0001.dat "$root"/tests/fixtures/feff85/feff0001.dat ;;
     parameter_file) ls "$root"/tests/fuzz/seeds/*.inp "$data"/gaas/feff.inp ;;
     script) ls "$root"/demo/*.script "$root"/tests/fuzz/seeds/*.script ;;
   esac 2>/dev/null || true
@@ -29,10 +30,11 @@ seeds() {  # target -> seed files
 
 mkdir -p "$build/fuzz-logs"
 running=0
-for t in data_file pixel_file chi_dat parameter_file script; do
+for t in data_file pixel_file chi_dat feff_path parameter_file script; do
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
-  for s in $(seeds $t); do cp -f "$s" "$corpus/"; done
+  # (named by their directory too: two seeds may share a file name)
+  for s in $(seeds $t); do cp -f "$s" "$corpus/$(basename "$(dirname "$s")")_$(basename "$s")"; done
   ( cd "$build/fuzz-logs" && "../fuzz/${t}_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 \
       -artifact_prefix="$t-" "../corpus/$t" >"$t.log" 2>&1; echo $? >"$t.status" ) &
   running=$((running + 1))
@@ -40,7 +42,7 @@ for t in data_file pixel_file chi_dat parameter_file script; do
 done
 wait
 status=0
-for t in data_file pixel_file chi_dat parameter_file script; do
+for t in data_file pixel_file chi_dat feff_path parameter_file script; do
   line=$(grep -E '^#[0-9]+' "$build/fuzz-logs/$t.log" | tail -1)
   found=$(ls "$build/fuzz-logs/$t-"* 2>/dev/null | wc -l)
   echo "$t: status $(cat "$build/fuzz-logs/$t.status"), $line, findings: $found"
