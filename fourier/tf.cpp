@@ -99,8 +99,13 @@ bool mode123(const fenetre_tf& w, float pas) {
 }  // namespace
 
 void fft() {
-  if (!mis_pas_ct(pas_tf, calcul.indexer() == 4 ? 1 : 0)) {
+  const int sur_la_grille = mis_pas_ct(pas_tf, calcul.indexer() == 4 ? 1 : 0);
+  if (sur_la_grille == 0) {
     winmessage("This spectrum holds too few points", "for the grid of the transform");
+    return;
+  }
+  if (sur_la_grille < 0) {
+    winmessage("The k range of this spectrum is too wide", "for the grid of the transform");
     return;
   }
 

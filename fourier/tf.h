@@ -50,9 +50,13 @@ struct fenetre_tf {
 // i = 1 .. nb - 2 (nb = trunc((max - min) / pas), min and max its lowest and highest
 // abscissa), after turning every abscissa E (eV above the edge) into k = 0.5122 sqrt(E) when
 // ek is not 0; calcul becomes an ".exk" (type 5). Returns the number of points kept; with
-// fewer than 4 points on the new grid calcul is left as it was and 0 is returned. Negative
-// energies (below the edge) have no k and are dropped before the conversion.
+// fewer than 4 points on the new grid calcul is left as it was and 0 is returned, with more
+// than grille_tf_max steps (a k range far beyond any spectrum) it is left as it was and -1
+// is returned. Negative energies (below the edge) have no k and are dropped before the
+// conversion.
 int mis_pas_ct(float pas, int ek);
+// The most steps of that grid (a million: the transform takes the first 2048 points).
+inline constexpr double grille_tf_max = 1e6;
 
 // I0(x), the modified Bessel function of the first kind of order zero, by the polynomial
 // approximations of Abramowitz and Stegun 9.8.1 (|x| < 3.75) and 9.8.2 (above).

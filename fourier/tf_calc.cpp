@@ -38,7 +38,10 @@ int mis_pas_ct(float pas, int ek) {
   const int n = static_cast<int>(x.size());
   if (n < 2) return 0;
   const float lo = x.front(), hi = x.back();
-  const int nb = static_cast<int>((hi - lo) / pas);
+  // The count of grid steps, formed in double: a range of 1e38 or more is no int.
+  const double pas_grille = (static_cast<double>(hi) - lo) / pas;
+  if (!(pas_grille <= grille_tf_max)) return -1;
+  const int nb = static_cast<int>(pas_grille);
   const int kept = nb - 2;
   if (kept < 4) return 0;
   float** rows = matriz(2, kept);
@@ -120,8 +123,10 @@ refus_tf transformee(const fichier& src, const fenetre_tf& f, float pas, int n, 
   if ((i4 - i1 + 1) % 2 != 0) --i4;
   // Each flank spans at least one grid step, or its taper would divide 0 by 0.
   if (i4 <= i1 || (!kaiser && (i2 <= i1 || i4 <= i3))) return refus_tf::largeur;
-  const int offset = static_cast<int>(k[0] / pas);
-  if (offset < 0 || i4 + offset >= points_tf) return refus_tf::tableau;
+  const double debut = static_cast<double>(k[0]) / pas;  // no int beyond the array
+  if (!(debut >= 0 && debut < points_tf)) return refus_tf::tableau;
+  const int offset = static_cast<int>(debut);
+  if (i4 + offset >= points_tf) return refus_tf::tableau;
 
   const std::vector<float> w = poids_fenetre(k, i1, i2, i3, i4, f);
   std::vector<float> a(2 * points_tf + 1, 0.0f);  // 1-based, element m at 2m + 1, 2m + 2

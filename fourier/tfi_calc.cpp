@@ -38,7 +38,8 @@ bool plage_k(const fichier& f, float pas, int& h, int& h2) {
   if (dernier > 0 && nombre_inf(f.get_inf("FOURIER T.", 3, dernier), lim1) &&
       nombre_inf(f.get_inf("FOURIER T.", 6, dernier), lim4) && lim1 >= 0 && lim4 >= 0 &&
       lim4 < points_tf * pas) {
-    h = static_cast<int>(lim1 / pas);
+    // LIMIT 1 has no upper bound in the file: any row past the array leaves no row, as one.
+    h = static_cast<int>(std::min(static_cast<double>(lim1) / pas, static_cast<double>(points_tf)));
     h2 = static_cast<int>(lim4 / pas);
   }
   h = std::max(h, 1);
