@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "../support/screen_run.h"
 #include "core/hostfs.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -13,19 +14,6 @@
 #include "workspace_fixture.h"
 
 namespace {
-
-// Runs body on the screen with keys and mouse from script; returns the beeps it sounded.
-int on_screen(const std::string& script, const std::function<void()>& body) {
-  int beeps = 0;
-  const platform::script_result r = platform::run_script(script, [&] {
-    initfond();
-    const int before = platform::beep_count();
-    body();
-    beeps = platform::beep_count() - before;
-  });
-  EXPECT_EQ(r.status, 0) << r.message;
-  return beeps;
-}
 
 struct croix_case {
   const char* what;
@@ -73,7 +61,7 @@ TEST(calcul_croix, OneCursorScreensPassTheSameVariableTwiceAndGetTheLargestAbsci
 }
 
 TEST(notices, AfficheShowsItsLinesWithBlanksForTheMissingOnesAndWaitsForAKey) {
-  on_screen("screen treat_affiche\nkey Enter\n",
+  run_screen("screen treat_affiche\nkey Enter\n",
             [] { affiche("This operation", "must be done"); });
   std::string listing;
   ASSERT_TRUE(read_file("treat_affiche.txt", listing));
@@ -100,7 +88,7 @@ TEST_F(plot_dialogs_test, MouseZoomOrdersTheCornersAndIgnoresAnEmptyRectangle) {
   int r = -1;
   graf.ad_f(calcul, 0, 14);
   // Dragged from lower right to upper left: x 4 -> 2 (px 340 -> 156).
-  on_screen("click left 340 232\nmouse 300 150\nclick left 156 120\n", [&] {
+  run_screen("click left 340 232\nmouse 300 150\nclick left 156 120\n", [&] {
     +graf;
     r = zoom(graf);
   });
@@ -110,12 +98,12 @@ TEST_F(plot_dialogs_test, MouseZoomOrdersTheCornersAndIgnoresAnEmptyRectangle) {
   EXPECT_LT(graf.par.ydep, graf.par.yfin);
 
   const para before = graf.par;
-  on_screen("click left 200 100\nmouse 200 200\nclick left 200 200\n", [&] { r = zoom(graf); });
+  run_screen("click left 200 100\nmouse 200 200\nclick left 200 200\n", [&] { r = zoom(graf); });
   EXPECT_EQ(r, 1);
   EXPECT_EQ(graf.par.xdep, before.xdep);
   EXPECT_EQ(graf.par.ydep, before.ydep);
 
-  on_screen("mouse 200 200\nclick right\n", [&] { r = zoom(graf); });
+  run_screen("mouse 200 200\nclick right\n", [&] { r = zoom(graf); });
   EXPECT_EQ(r, 0);
   EXPECT_EQ(graf.par.xfin, before.xfin);
 }
@@ -134,7 +122,7 @@ TEST_F(plot_dialogs_test, ManualZoomTakesTheTypedRangeInEitherOrder) {
     SCOPED_TRACE(c.script);
     graf.ad_f(calcul, 0, 14);
     graf.zoom_out();
-    on_screen(c.script, [&] {
+    run_screen(c.script, [&] {
       +graf;
       zoomm(graf);
     });
@@ -147,13 +135,13 @@ TEST_F(plot_dialogs_test, ManualZoomTakesTheTypedRangeInEitherOrder) {
 TEST_F(plot_dialogs_test, CompareBeepsWithoutAFileOfTheTypeThenTogglesTheComparison) {
   int comparer = 0;
   graf.ad_f(calcul, 0, 14);
-  EXPECT_EQ(on_screen("", [&] { comparation(graf, comparer, 0); }), 1);
+  EXPECT_EQ(run_screen("", [&] { comparation(graf, comparer, 0); }), 1);
   EXPECT_EQ(graf.numfic, 1);
   EXPECT_EQ(comparer, 0);
 
   a_comparer(0);  // calcul kept as the ".abs" comparison file
   EXPECT_EQ(compara[3].nnpt(), 5);
-  EXPECT_EQ(on_screen("", [&] { comparation(graf, comparer, 0); }), 0);
+  EXPECT_EQ(run_screen("", [&] { comparation(graf, comparer, 0); }), 0);
   EXPECT_EQ(graf.numfic, 2);
   EXPECT_EQ(graf.f[1].fic, &compara[3]);
   EXPECT_EQ(graf.f[1].col, 11);
@@ -161,7 +149,7 @@ TEST_F(plot_dialogs_test, CompareBeepsWithoutAFileOfTheTypeThenTogglesTheCompari
 
   // With a result waiting, switching off shows calcul and the result again.
   remplir_colonnes(tampon, {{1, 2}, {1, 2}}, 3);
-  on_screen("", [&] { comparation(graf, comparer, 1); });
+  run_screen("", [&] { comparation(graf, comparer, 1); });
   EXPECT_EQ(comparer, 0);
   ASSERT_EQ(graf.numfic, 2);
   EXPECT_EQ(graf.f[0].fic, &calcul);
@@ -184,7 +172,7 @@ protected:
     int r = -1;
     const std::string script = (path.empty() ? "key Enter\n" : "line " + path + "\n") +
                                "line " + name + "\n";
-    on_screen(script, [&] { r = sauv(calcul); });
+    run_screen(script, [&] { r = sauv(calcul); });
     return r;
   }
 };
@@ -204,7 +192,7 @@ TEST_F(save_dialog_test, SavesIntoTheTypedDirectoryAndStartsThereNextTime) {
   // A directory that does not exist: "Invalid Path" / "File not saved", and the
   // remembered directory stays.
   int r = -1;
-  on_screen("line " + (dir_ / "nowhere") + "\nline three\nscreen treat_invalid_path\nkey Enter\n",
+  run_screen("line " + (dir_ / "nowhere") + "\nline three\nscreen treat_invalid_path\nkey Enter\n",
             [&] { r = sauv(calcul); });
   EXPECT_EQ(r, 0);
   EXPECT_FALSE(file_exists(dir_ / "nowhere/three.abs"));
@@ -217,7 +205,7 @@ TEST_F(save_dialog_test, SavesIntoTheTypedDirectoryAndStartsThereNextTime) {
 }
 
 TEST_F(save_dialog_test, EscapeSavesNothingAndAMasterPathProposesTheTypeSubdirectory) {
-  EXPECT_EQ(on_screen("key Esc\n", [&] { EXPECT_EQ(sauv(calcul), 0); }), 0);
+  EXPECT_EQ(run_screen("key Esc\n", [&] { EXPECT_EQ(sauv(calcul), 0); }), 0);
   EXPECT_TRUE(list_dir(dir_ / "a", "*").empty());
 
   make_dir(dir_ / "master");
@@ -230,9 +218,9 @@ TEST_F(save_dialog_test, EscapeSavesNothingAndAMasterPathProposesTheTypeSubdirec
 }
 
 TEST_F(save_dialog_test, SavingWritesTheSaveBlockIntoTheSavedFilesHistoryOnlyWhenSaved) {
-  on_screen("key Esc\n", [&] { sauv_inscrit(calcul); });
+  run_screen("key Esc\n", [&] { sauv_inscrit(calcul); });
   EXPECT_EQ(calcul.get_inf("SAVE FILE", 1), "*");
-  on_screen("line " + (dir_ / "b") + "\nline kept\n", [&] { sauv_inscrit(calcul); });
+  run_screen("line " + (dir_ / "b") + "\nline kept\n", [&] { sauv_inscrit(calcul); });
   EXPECT_EQ(calcul.get_inf("SAVE FILE", 1), "kept.abs");
   EXPECT_TRUE(file_exists(dir_ / "b/kept.abs"));
 }
@@ -242,7 +230,7 @@ TEST_F(save_dialog_test, TheViewScreenSavesComparesAndTellsAboutKeysItDoesNotUse
                              "key S-F6\n"                            // kept for comparison
                              "key F7\nline " + (dir_ / "b") + "\nline viewed\n"
                              "key F10\n";
-  on_screen(script, [&] { ftrac(calcul); });
+  run_screen(script, [&] { ftrac(calcul); });
   std::string notice;
   ASSERT_TRUE(read_file("treat_view_notice.txt", notice));
   EXPECT_NE(notice.find("Invalid Option"), std::string::npos);
@@ -267,7 +255,7 @@ TEST_F(save_dialog_test, AFileKeptToCompareTakesItsHistoryAlong) {
   copifichier(copie, compara[3]);
   copie.nomer(compara[3].nomer());
   int r = -1;
-  on_screen("line " + (dir_ / "b") + "\nline cmp\n", [&] { r = sauv(copie); });
+  run_screen("line " + (dir_ / "b") + "\nline cmp\n", [&] { r = sauv(copie); });
   EXPECT_EQ(r, 1);
   std::string inf;
   ASSERT_TRUE(read_file(dir_ / "b/cmp.inf", inf));
@@ -303,7 +291,7 @@ TEST_F(save_dialog_test, TheTypedNameIsTakenWholeAndHoldsNoDirectory) {
   ASSERT_EQ(replace_file(dir_ / "b/run.abs", "1  2  \r\n"), write_result::ok);
   ASSERT_EQ(replace_file(dir_ / "b/run.inf", "\r\nHISTORY OF RUN\r\n"), write_result::ok);
   int r = -1;
-  on_screen("line " + (dir_ / "b") + "\nline run.v2\n", [&] { r = sauv_inscrit(calcul); });
+  run_screen("line " + (dir_ / "b") + "\nline run.v2\n", [&] { r = sauv_inscrit(calcul); });
   EXPECT_EQ(r, 1);
   EXPECT_TRUE(file_exists(dir_ / "b/run.v2.abs"));
   std::string inf;
@@ -316,7 +304,7 @@ TEST_F(save_dialog_test, TheTypedNameIsTakenWholeAndHoldsNoDirectory) {
 
   // A name holding a "/" is refused with a message; nothing is written.
   make_dir(dir_ / "b/sub");
-  on_screen("line " + (dir_ / "b") + "\nline sub/x\nscreen treat_slash_name\nkey Enter\n",
+  run_screen("line " + (dir_ / "b") + "\nline sub/x\nscreen treat_slash_name\nkey Enter\n",
             [&] { r = sauv(calcul); });
   EXPECT_EQ(r, 0);
   EXPECT_FALSE(file_exists(dir_ / "b/sub/x.abs"));
