@@ -2,6 +2,7 @@
 #include "core/fichier.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -34,10 +35,39 @@ std::string type_extension(int index) {
   return exten[index];
 }
 
-// The working information file cannot be written: the run cannot keep its history.
-[[noreturn]] void information_file_fatal(const std::string& path) {
-  std::cerr << "Cannot write the information file " << path << "\n";
-  std::exit(1);
+// The system's reason for errno why.
+std::string raison(int why) { return std::strerror(why != 0 ? why : EIO); }
+
+// A write that failed, told in a box: what was not written (`quoi`, ending with ": "), the
+// file and the system's reason; memory that ran out keeps its own box.
+void dire_non_ecrit(const std::string& quoi, const std::string& path, int why) {
+  if (why == ENOMEM) {
+    ask_message("Not enaugh memory", "Verify your last files saved");
+    return;
+  }
+  ask_message(quoi + path, raison(why));
+}
+
+// What a failed write of the working directory says.
+const char* const histoire_non_ecrite = "History not written: ";
+
+// The name of a path after its last "/".
+std::string nom_seul(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool memes_noms(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k]))) return false;
+  return true;
+}
+
+// The working information file as it is now; empty when the spectrum has none yet.
+bool histoire_actuelle(const std::string& path, std::string& history) {
+  history.clear();
+  return !file_exists(path) || read_file(path, history);
 }
 
 // Text with every line break written as CR LF (CR LF already there is kept).
@@ -235,8 +265,11 @@ std::string fichier::nom_ext() const { return nom + type_extension(index); }
 std::string fichier::inf_path() const { return in_workdir(nomobj + ".inf"); }
 
 void fichier::ini_inf() const {
-  std::string path = inf_path();
-  if (replace_file(path, "") != write_result::ok) information_file_fatal(path);
+  const std::string path = inf_path();
+  if (replace_file(path, "", flush_mode::scratch) == write_result::ok) return;
+  const int why = errno;
+  remove_file(path);  // no history rather than the one of another spectrum
+  dire_non_ecrit(histoire_non_ecrite, path, why);
 }
 
 std::string fichier::get_inf(const std::string& nom_t, int num, int num_fois) const {
@@ -260,22 +293,55 @@ std::string fichier::get_inf(const std::string& nom_t, int num, int num_fois) co
 void fichier::ad_inf_lines(const std::string& nom_t, const std::vector<std::string>& lines) const {
   std::string block = "\r\n" + with_crlf(nom_t) + "\r\n";
   for (const std::string& l : lines) block += with_crlf(l) + "\r\n";
-  std::string path = resolve_path(inf_path());
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) information_file_fatal(path);
-  out.write(block.data(), static_cast<std::streamsize>(block.size()));
-  out.close();
-  if (out.fail()) information_file_fatal(path);
+  // The history is written whole, through a temporary: a full disk leaves it as it was.
+  const std::string path = resolve_path(inf_path());
+  std::string history;
+  if (!histoire_actuelle(path, history)) {
+    dire_non_ecrit(histoire_non_ecrite, path, errno);
+    return;
+  }
+  history += block;
+  if (replace_file(path, history, flush_mode::scratch) != write_result::ok)
+    dire_non_ecrit(histoire_non_ecrite, path, errno);
 }
 
-int fichier::recup_info() const {
-  return copy_file(dis + rep + nom + ".inf", inf_path()) == write_result::ok ? 1 : 0;
+int fichier::recup_info(const std::string& lu) const {
+  const std::string saved = dis + rep + nom + ".inf";
+  std::string history;
+  if (!read_file(saved, history)) return 0;
+  const std::string data_path = lu.empty() ? nomtot() : lu;
+  std::string data;
+  const appartenance a = appartenance_histoire(history, nom_seul(data_path),
+                                               read_file(data_path, data) ? &data : nullptr);
+  if (a.statut != appartenance::sienne) {
+    const std::string inf = nom_seul(resolve_path(saved));
+    if (a.statut == appartenance::autre_fichier)
+      ask_message(inf + " is the history of " + a.nom, nom_seul(data_path) + " starts a history of its own");
+    else
+      ask_message(inf + " does not belong to this " + nom_seul(data_path), "The data are read without it");
+    return 0;
+  }
+  if (replace_file(inf_path(), history, flush_mode::scratch) != write_result::ok) {
+    dire_non_ecrit(histoire_non_ecrite, inf_path(), errno);
+    return 0;
+  }
+  return 1;
 }
 
 int fichier::sauve_tmp(const std::string& nom_data, const std::string& nom_inf) const {
   if (!holds_values()) return 0;
-  if (write_data_file(in_workdir(nom_data + ".tmp"), *this) != write_result::ok) return 0;
-  return copy_file(inf_path(), in_workdir(nom_inf + ".inf")) == write_result::ok ? 1 : 0;
+  const std::string data = in_workdir(nom_data + ".tmp"), inf = in_workdir(nom_inf + ".inf");
+  if (write_data_file(data, *this, flush_mode::scratch) != write_result::ok) {
+    dire_non_ecrit("State not set aside: ", data, errno);
+    return 0;
+  }
+  std::string history;
+  if (!histoire_actuelle(inf_path(), history) ||
+      replace_file(inf, history, flush_mode::scratch) != write_result::ok) {
+    dire_non_ecrit("State not set aside: ", inf, errno);
+    return 0;
+  }
+  return 1;
 }
 
 void fichier::liberedat() { release_values(); }
@@ -288,53 +354,149 @@ int fichier::essai_remplir(fichier& arg, const std::string& n_fichier) {
   std::string error;
   if (!read_data_file(in_workdir(n_fichier + ".tmp"), d, values, error)) return 0;
   if (values.nnpt() != arg.nnpt()) return 0;  // not the state that arg recorded
-  if (copy_file(in_workdir(n_fichier + ".inf"), inf_path()) != write_result::ok) return 0;
+  if (copy_file(in_workdir(n_fichier + ".inf"), inf_path(), flush_mode::scratch) != write_result::ok) return 0;
   arg.data(values.data(), d, values.nnpt());
   copifichier(*this, arg);
   arg.liberedat();
   return 1;
 }
 
-int fichier::sauver(const std::string& nomrep) {
+int fichier::sauver(const std::string& nomrep, bool inscrire) {
   if (index < 0 || index >= n_types) return 0;
   std::string dir = nomrep;
   if (!dir.empty() && dir.back() != '/') dir += '/';
-  std::string path = dir + nomtot() + type_extension(index);
+  const std::string path = dir + nomtot() + type_extension(index);
+  const std::string inf = dir + nom + ".inf";
+  const bool sans_histoire = index == 12 || index == 13;  // phase and amplitude files
+  remove_dead_temporaries(dir.empty() ? "." : dir);
   if (file_exists(path)) {
     int answer = ask_question("This File already exists", "Should it be re-written? (y/*)");
     if (answer != 'y' && answer != 'Y') return 0;
   }
-  std::string text = format_data_text(*this);
-  auto not_saved = []() {
+  // One history per name: the ".inf" of another file of the same name is not replaced
+  // without the question, which names that file.
+  std::string ancienne;
+  const bool ancienne_lue = !sans_histoire && file_exists(inf) && read_file(inf, ancienne);
+  if (ancienne_lue) {
+    const marque_sauvegarde m = derniere_sauvegarde(ancienne);
+    if (m.trouvee && !memes_noms(m.nom, nom_seul(path))) {
+      int answer = ask_question(nom_seul(inf) + " is the history of " + m.nom, "Should it be re-written? (y/*)");
+      if (answer != 'y' && answer != 'Y') return 0;
+    }
+  }
+  auto non_sauve_memoire = [] {
     ask_message("Not enaugh memory", "Verify your last files saved");
     return 0;
   };
-  if (index == 12 || index == 13) {  // phase and amplitude files have no history
-    write_result r = text.empty() ? write_result::failed : replace_file(path, text);
-    if (r == write_result::not_opened) return 0;
-    if (r == write_result::failed || !space_insuf(path)) return not_saved();
+  const std::string text = format_data_text(*this);
+  if (text.empty()) return non_sauve_memoire();
+  auto non_sauve = [](const std::string& file) {
+    dire_non_ecrit("Not saved: ", file, errno);
+    return 0;
+  };
+  std::vector<std::string> bloc = {"FILE NAME:", nom_seul(path)};
+  if (sans_histoire) {
+    if (replace_file(path, text) != write_result::ok) return non_sauve(path);
+    if (!space_insuf(path)) return non_sauve_memoire();
+    if (inscrire) ad_inf_lines("SAVE FILE", bloc);
     return 1;
   }
-  // The data file and its history change together: both are written whole beside the old
-  // ones before either replaces anything, so a failure leaves the old pair as it was. A
-  // spectrum whose history was never started gets an empty ".inf".
+  // The data file and its history form a pair: the history's last block names the data
+  // file and records its size and check sum. Both are written whole beside the old ones;
+  // the history takes its place first, then the data file. So whatever stops the save
+  // (a failure, a kill, another session saving the same name), reading the pair back finds
+  // either the old pair, the new one, or a history whose record does not match the data
+  // file beside it, which the reading tells and leaves aside.
   std::string history;
-  if (file_exists(inf_path()) && !read_file(inf_path(), history)) return not_saved();
-  if (text.empty()) return not_saved();
+  if (!histoire_actuelle(inf_path(), history)) return non_sauve(inf_path());
+  bloc.push_back("DATA CHECK:");
+  bloc.push_back(controle_donnees(text));
+  std::string block = "\r\nSAVE FILE\r\n";
+  for (const std::string& l : bloc) block += l + "\r\n";
+  history += block;
   staged_file data_file, history_file;
-  write_result r = stage_file(path, text, data_file);
-  if (r == write_result::not_opened) return 0;
-  if (r == write_result::failed) return not_saved();
-  if (stage_file(dir + nom + ".inf", history, history_file) != write_result::ok) {
+  if (stage_file(path, text, data_file) != write_result::ok) return non_sauve(path);
+  if (stage_file(inf, history, history_file) != write_result::ok) {
+    const int why = errno;
     discard_staged(data_file);
-    return not_saved();
+    errno = why;
+    return non_sauve(inf);
+  }
+  if (!commit_staged(history_file)) {
+    const int why = errno;
+    discard_staged(data_file);
+    errno = why;
+    return non_sauve(inf);
   }
   if (!commit_staged(data_file)) {
-    discard_staged(history_file);
-    return not_saved();
+    const int why = errno;
+    // the old history goes back beside the old data file (when there was one)
+    if (ancienne_lue) replace_file(inf, ancienne);
+    errno = why;
+    return non_sauve(path);
   }
-  if (!commit_staged(history_file) || !space_insuf(path)) return not_saved();
+  if (!space_insuf(path)) return non_sauve_memoire();
+  if (inscrire) ad_inf_lines("SAVE FILE", bloc);
   return 1;
+}
+
+std::string controle_donnees(const std::string& bytes) {
+  // CRC-32 of IEEE 802.3 (the reflected polynomial 0xEDB88320), as zlib and cksum -a crc32b
+  // give it, one byte at a time through a table of the 256 byte remainders.
+  static const std::vector<std::uint32_t> table = [] {
+    std::vector<std::uint32_t> t(256);
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) crc = table[(crc ^ b) & 0xFFu] ^ (crc >> 8);
+  crc ^= 0xFFFFFFFFu;
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(crc));
+  return std::to_string(bytes.size()) + " bytes, CRC-32 " + hex;
+}
+
+marque_sauvegarde derniere_sauvegarde(const std::string& history) {
+  std::vector<std::string> lines;
+  std::size_t k = 0;
+  while (k < history.size()) {
+    const std::size_t e = history.find('\n', k);
+    std::string line = history.substr(k, e == std::string::npos ? std::string::npos : e - k);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (e == std::string::npos) break;
+    k = e + 1;
+  }
+  marque_sauvegarde m;
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    if (lines[i] != "SAVE FILE" || (i > 0 && !lines[i - 1].empty())) continue;
+    m.trouvee = true;
+    for (std::size_t p = i + 1; p + 1 < lines.size(); p += 2) {
+      if (lines[p] == "FILE NAME:") m.nom = lines[p + 1];
+      else if (lines[p] == "DATA CHECK:") m.controle = lines[p + 1];
+      else break;
+    }
+    break;
+  }
+  return m;
+}
+
+appartenance appartenance_histoire(const std::string& history, const std::string& nom_donnees,
+                                   const std::string* donnees) {
+  const marque_sauvegarde m = derniere_sauvegarde(history);
+  appartenance a;
+  a.nom = m.nom;
+  if (!m.trouvee) return a;  // a history from before the record: nothing says otherwise
+  if (!memes_noms(m.nom, nom_donnees)) {
+    a.statut = appartenance::autre_fichier;
+  } else if (!m.controle.empty() && (donnees == nullptr || controle_donnees(*donnees) != m.controle)) {
+    a.statut = appartenance::autres_donnees;
+  }
+  return a;
 }
 
 int space_insuf(const std::string& nombre) { return file_size(nombre) >= 1 ? 1 : 0; }
@@ -442,6 +604,6 @@ int read_data_file(const std::string& path, int dim, done& table, std::string& e
   return 1;
 }
 
-write_result write_data_file(const std::string& path, const done& table) {
-  return replace_file(path, format_data_text(table));
+write_result write_data_file(const std::string& path, const done& table, flush_mode flush) {
+  return replace_file(path, format_data_text(table), flush);
 }

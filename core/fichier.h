@@ -5,6 +5,9 @@
 //   class fichier             a done with its file name parts, type and object name
 //     indexer, type_trac, nomer, lecnomtot, nomtot, nomf, nom_ext, inf_path
 //     ini_inf, get_inf, ad_inf, recup_info, sauve_tmp, liberedat, essai_remplir, sauver
+//   controle_donnees          the size and CRC-32 a history records of its data file
+//   derniere_sauvegarde       the last "SAVE FILE" block of a history
+//   appartenance_histoire     whether a history belongs to a data file
 //   space_insuf               a file exists with at least one byte
 //   copifichier               makes one spectrum a copy of another
 //   position                  bracketing index of a value in a column
@@ -79,16 +82,18 @@ public:
   // Path of the working information file: repdetrav + "/" + nomobj + ".inf".
   std::string inf_path() const;
 
-  // Creates the working information file empty. When it cannot be created the program
-  // names the file on standard error and ends with status 1.
+  // Creates the working information file empty. When it cannot be written (a full disk),
+  // a box names the file and the system's reason and the old file is removed: the spectrum
+  // has no history rather than another one's.
   void ini_inf() const;
   // Value line of pair num of the num_fois-th block titled nom in the working information
   // file; "*" when the file cannot be read, the title occurs fewer times or the file ends
   // before the value line.
   std::string get_inf(const std::string& nom, int num, int num_fois = 1) const;
   // Appends one block: an empty line, the title nom, then the label / value lines given.
-  // Line breaks inside a value are written as CR LF. When the working information file
-  // cannot be appended to, the program names it on standard error and ends with status 1.
+  // Line breaks inside a value are written as CR LF. The file is written whole through a
+  // temporary; when that fails (a full disk) a box names the file and the system's reason
+  // and the history stays as it was, without the block.
   void ad_inf_lines(const std::string& nom, const std::vector<std::string>& lines) const;
   // Appends one block of npar label / value pairs (2 * npar further text arguments).
   template <class... Texts>
@@ -98,8 +103,13 @@ public:
     ad_inf_lines(nom, lines);
   }
   // Copies the information file saved beside the data file (dis + rep + nom + ".inf") over
-  // the working information file; 1, or 0 when either cannot be opened (working file kept).
-  int recup_info() const;
+  // the working information file, when it belongs to the data file lu (the file just read;
+  // nomtot() when empty): see appartenance_histoire. 1 when copied; 0 when it cannot be
+  // read, or does not belong (a box says so and the working file is kept).
+  int recup_info(const std::string& lu = "") const;
+  // Writes the values to repdetrav/nom_data.tmp and copies the working information file to
+  // repdetrav/nom_inf.inf (not flushed: scratch files); 1, or 0 after a box naming the file
+  // that could not be written and the system's reason.
   // Writes the values to repdetrav/nom_data.tmp and copies the working information file to
   // repdetrav/nom_inf.inf; 1, or 0 when a file cannot be written.
   int sauve_tmp(const std::string& nom_data, const std::string& nom_inf) const;
@@ -112,13 +122,38 @@ public:
   int essai_remplir(fichier& arg, const std::string& n_fichier);
   // Saves the table as nomrep + nomtot() + the type extension ("/" put after nomrep when
   // it lacks one), asking before it replaces an existing file, and its working information
-  // file beside it as nom + ".inf" (not for ".pha" and ".amp"). Both are written through a
-  // temporary and a rename. 1 on success; 0 when the answer is not y/Y, the file cannot be
-  // created, or the write fails ("Not enaugh memory" / "Verify your last files saved"; the
-  // file that was there before is intact).
-  int sauver(const std::string& nomrep);
+  // file beside it as nom + ".inf" (not for ".pha" and ".amp"), that history ending with
+  // the block "SAVE FILE": "FILE NAME:" the data file's name, "DATA CHECK:" its size and
+  // CRC-32 (controle_donnees). The question also comes when nom + ".inf" is the history of
+  // another file, naming it. Both files are written through temporaries flushed to disk and
+  // renamed, the history first. 1 on success; 0 when an answer is not y/Y, or after a box
+  // naming the file not written and the system's reason (the files that were there before
+  // are intact). When inscrire, the "SAVE FILE" block is also appended to the working
+  // information file once saved.
+  int sauver(const std::string& nomrep, bool inscrire = false);
 };
 
+// The record of a data file in the block "SAVE FILE" of its history: "1234 bytes, CRC-32
+// 89abcdef" for the file's bytes (the CRC-32 of zlib and of `cksum -a crc32b`).
+std::string controle_donnees(const std::string& bytes);
+// The last "SAVE FILE" block of a history text.
+struct marque_sauvegarde {
+  bool trouvee = false;   // the history has one
+  std::string nom;        // its "FILE NAME:" value
+  std::string controle;   // its "DATA CHECK:" value (empty in histories saved before it)
+};
+marque_sauvegarde derniere_sauvegarde(const std::string& history);
+// Whether a history saved beside a data file belongs to it.
+struct appartenance {
+  enum { sienne, autre_fichier, autres_donnees } statut = sienne;
+  std::string nom;  // the file its last "SAVE FILE" block names
+};
+// The history belongs to the data file nom_donnees (its name, without directory) holding
+// the bytes *donnees (null: unreadable) unless its last "SAVE FILE" block names another
+// file (letter case aside: autre_fichier) or records other data (autres_donnees). A history
+// without that block belongs, as do the blocks saved before the record.
+appartenance appartenance_histoire(const std::string& history, const std::string& nom_donnees,
+                                   const std::string* donnees);
 // 1 when the file nombre exists and holds at least one byte, else 0.
 int space_insuf(const std::string& nombre);
 // destination becomes a copy of source: values (extremes recomputed), name parts and type
@@ -147,4 +182,5 @@ int parse_data_text(const std::string& text, int dim, const std::string& where_f
 // file cannot be read or holds text that is not a number.
 int read_data_file(const std::string& path, int dim, done& table, std::string& error_message);
 // Writes table to path in the data-file format through a temporary and a rename.
-write_result write_data_file(const std::string& path, const done& table);
+write_result write_data_file(const std::string& path, const done& table,
+                             flush_mode flush = flush_mode::to_disk);

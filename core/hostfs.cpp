@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -189,7 +191,8 @@ bool read_lines(const std::string& path, std::vector<std::string>& lines) {
   return true;
 }
 
-write_result stage_file(const std::string& path, const std::string& bytes, staged_file& staged) {
+write_result stage_file(const std::string& path, const std::string& bytes, staged_file& staged,
+                        flush_mode flush) {
   staged = staged_file{};
   std::string target = resolve_path(path);
   struct stat st;
@@ -200,7 +203,7 @@ write_result stage_file(const std::string& path, const std::string& bytes, stage
   }
   std::string dir = parent_of(target);
   std::string name = target.substr(dir.size());
-  std::string tmpl = dir + "." + name + ".XXXXXX";
+  std::string tmpl = dir + "." + name + "." + std::to_string(::getpid()) + ".XXXXXX";
   std::vector<char> tbuf(tmpl.begin(), tmpl.end());
   tbuf.push_back('\0');
   int fd = ::mkstemp(tbuf.data());
@@ -232,7 +235,7 @@ write_result stage_file(const std::string& path, const std::string& bytes, stage
     p += w;
     left -= static_cast<std::size_t>(w);
   }
-  if (ok && ::fsync(fd) != 0) ok = failed();
+  if (ok && flush == flush_mode::to_disk && ::fsync(fd) != 0) ok = failed();
   if (::close(fd) != 0) ok = failed();
   if (!ok) {
     ::unlink(tmp.c_str());
@@ -259,18 +262,51 @@ void discard_staged(staged_file& staged) {
   staged.tmp.clear();
 }
 
-write_result replace_file(const std::string& path, const std::string& bytes) {
+write_result replace_file(const std::string& path, const std::string& bytes, flush_mode flush) {
   staged_file staged;
-  const write_result r = stage_file(path, bytes, staged);
+  const write_result r = stage_file(path, bytes, staged, flush);
   if (r != write_result::ok) return r;
   return commit_staged(staged) ? write_result::ok : write_result::failed;
 }
 
-
-write_result copy_file(const std::string& source, const std::string& destination) {
+write_result copy_file(const std::string& source, const std::string& destination, flush_mode flush) {
   std::string bytes;
   if (!read_file(source, bytes)) return write_result::not_opened;
-  return replace_file(destination, bytes);
+  return replace_file(destination, bytes, flush);
+}
+
+long temporary_owner(const std::string& name) {
+  // "." name "." pid "." and the six characters mkstemp chose
+  if (name.size() < 10 || name[0] != '.') return 0;
+  const std::size_t last = name.size() - 7;
+  if (name[last] != '.') return 0;
+  for (std::size_t k = last + 1; k < name.size(); ++k)
+    if (!std::isalnum(static_cast<unsigned char>(name[k]))) return 0;
+  const std::size_t dot = name.rfind('.', last - 1);
+  if (dot == std::string::npos || dot == 0 || dot + 1 == last || last - dot > 11) return 0;
+  long pid = 0;
+  for (std::size_t k = dot + 1; k < last; ++k) {
+    if (name[k] < '0' || name[k] > '9') return 0;
+    pid = pid * 10 + (name[k] - '0');
+  }
+  return pid > 0 && pid <= INT_MAX ? pid : 0;
+}
+
+int remove_dead_temporaries(const std::string& dir) {
+  std::string base = resolve_path(dir);
+  if (base.empty()) base = ".";
+  base = with_final_slash(base);
+  int removed = 0;
+  for (const std::string& n : names_in(base)) {
+    const long pid = temporary_owner(n);
+    if (pid == 0 || pid == ::getpid()) continue;
+    // gone: no such process (a process of another user answers EPERM and counts as alive)
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (::lstat((base + n).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink((base + n).c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 int remove_file(const std::string& path) {

@@ -21,6 +21,7 @@
 //   replace_file         writes a file through a temporary beside it and a rename
 //   stage_file ...       the same in two steps, so that two files change together
 //   copy_file            byte-for-byte copy onto a destination, replacing it the same way
+//   remove_dead_temporaries  temporaries of killed processes removed from a directory
 //   remove_file          deletes a file
 //   dir_entry            one entry of a directory listing
 //   list_dir             entries of a directory matching a pattern with * and ?
@@ -74,20 +75,28 @@ enum class write_result {
   not_opened,  // the temporary beside the file could not be created (nothing touched)
   failed       // writing or renaming failed (disk full, size limit): the old file is intact
 };
-// Writes bytes to path: first to a new temporary file in the same directory, flushed to
-// disk, then renamed over path, so that a failed write never destroys what path held. An
-// existing file keeps its permissions; a new one gets 0666 less the umask. A path whose
-// name exists in another letter case replaces that file. On a failure errno tells why.
-write_result replace_file(const std::string& path, const std::string& bytes);
+// How a replacing write ends: a file the user keeps is flushed to disk before it takes the
+// place of the old one; a scratch file of the session (temp/) is written whole and renamed
+// in the same way, but not flushed (a crash of the machine may lose it, never half of it).
+enum class flush_mode { to_disk, scratch };
+// Writes bytes to path: first to a new temporary file in the same directory (flushed to disk
+// unless scratch), then renamed over path, so that a failed write never destroys what path
+// held. An existing file keeps its permissions; a new one gets 0666 less the umask. A path
+// whose name exists in another letter case replaces that file. On a failure errno tells why.
+// The temporary is named "." + the file's name + "." + this process's id + "." + six
+// characters (".run1.abs.4242.Ab3dE9"), so that one left by a killed process can be told.
+write_result replace_file(const std::string& path, const std::string& bytes,
+                          flush_mode flush = flush_mode::to_disk);
 // A file written whole beside its destination, waiting to be put in its place.
 struct staged_file {
   std::string tmp;     // the temporary written (empty once committed or discarded)
   std::string target;  // the file it is to replace
 };
-// The first half of replace_file: writes bytes to a temporary beside path and flushes it to
-// disk; path is not touched. ok, not_opened or failed as replace_file (nothing left behind
-// on a failure).
-write_result stage_file(const std::string& path, const std::string& bytes, staged_file& staged);
+// The first half of replace_file: writes bytes to a temporary beside path (flushed to disk
+// unless scratch); path is not touched. ok, not_opened or failed as replace_file (nothing
+// left behind on a failure).
+write_result stage_file(const std::string& path, const std::string& bytes, staged_file& staged,
+                        flush_mode flush = flush_mode::to_disk);
 // The second half: renames the temporary over its target; false (temporary removed, errno
 // set) when that fails.
 bool commit_staged(staged_file& staged);
@@ -95,7 +104,13 @@ bool commit_staged(staged_file& staged);
 void discard_staged(staged_file& staged);
 // Copies the bytes of source onto destination through replace_file; not_opened when the
 // source cannot be read.
-write_result copy_file(const std::string& source, const std::string& destination);
+write_result copy_file(const std::string& source, const std::string& destination,
+                       flush_mode flush = flush_mode::to_disk);
+// Removes the temporaries of replace_file left in directory dir by processes that no longer
+// run (killed during a write); those of a live process are left alone. Returns how many.
+int remove_dead_temporaries(const std::string& dir);
+// The process id in the name of a temporary of replace_file, 0 when name is not one.
+long temporary_owner(const std::string& name);
 // Removes the file path (resolved); 1 when it is gone, else 0.
 int remove_file(const std::string& path);
 

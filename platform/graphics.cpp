@@ -12,7 +12,8 @@
 namespace platform::detail {
 
 screen_state& scr() {
-  static screen_state s_;
+  // Never destroyed: the exit handler writes the screen's last pictures and listings.
+  static screen_state& s_ = *new screen_state;
   return s_;
 }
 

@@ -65,8 +65,10 @@ bool write_png(const std::string& path) {
     return not_written(path);
   }
   // four bits per pixel, two pixels per byte, the left one in the high half; the rows are
-  // kept from one picture to the next (the platform runs on one thread)
-  static std::vector<png_byte> rows(static_cast<std::size_t>(SCREEN_H) * (SCREEN_W / 2));
+  // kept from one picture to the next (the platform runs on one thread). They are never
+  // destroyed: the pictures of a script's last lines are written at exit, after the
+  // destructors of function-local statics made since the exit handler was registered.
+  static std::vector<png_byte>& rows = *new std::vector<png_byte>(static_cast<std::size_t>(SCREEN_H) * (SCREEN_W / 2));
   pack_pixels(frame(), rows.data(), rows.size());
   std::vector<png_bytep> row_ptrs(SCREEN_H);
   for (int y = 0; y < SCREEN_H; ++y) row_ptrs[y] = &rows[y * (SCREEN_W / 2)];

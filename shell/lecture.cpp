@@ -159,7 +159,7 @@ void ranger(fichier& dest, int i, int npt, int index) {
   nomfic[i] = resolve_path(nomfic[i]);  // the name as it is spelt on disk
   dest.ini_inf();
   remplir(dest, i, data.data(), f_dim_dat(index), npt, mensaje, index);
-  dest.recup_info();
+  dest.recup_info(nomfic[i]);  // only the history of the file read (its last save names it)
 }
 
 int lire_fichier(fichier& dest, int i, int index, std::string& erreur) {

@@ -60,10 +60,7 @@ void fseuil() {
       }
       case touche::F9:
         if (e.test_exec) return true;
-        if (!set_aside_state(pre_edge, "pre_edge")) {
-          winmessage("The previous state could not be", "written to the working directory");
-          e.tout_redessiner();
-        }
+        if (!set_aside_state(pre_edge, "pre_edge")) e.tout_redessiner();  // after its box
         xi_ = e.xi;
         decaler(calcul, xi_);
         graf1.desactiv_croix(0);

@@ -136,10 +136,7 @@ int ecran_traitement::accepter(fichier* etat, const std::string& etat_nom,
   graf1.zoom_out();
   +graf1;
   test_exec = 0;
-  if (!kept) {
-    winmessage("The previous state could not be", "written to the working directory");
-    tout_redessiner();
-  }
+  if (!kept) tout_redessiner();  // after the box that named the state file not written
   return kept;
 }
 

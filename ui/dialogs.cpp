@@ -96,7 +96,7 @@ std::string repertoire_propose(int index) {
 
 }  // namespace
 
-int sauv(fichier& arg) {
+int sauv(fichier& arg, bool inscrire) {
   const int index = arg.indexer();
   boite b(1, 1, 7, 5, 0, 2, 0);
   b.ligne(0, "Save File:", FIELD_NONE, 0, 1, 10);
@@ -132,18 +132,27 @@ int sauv(fichier& arg) {
   rep_ = chemin;
   temoin_ = 1;
   // The name typed is the whole name: a dot in it starts no extension, so that the data
-  // file and its ".inf" carry the same name (the type's extension is added on saving).
+  // file and its ".inf" carry the same name (the type's extension is added on saving). A
+  // file not saved keeps the name it had.
+  const fichier avant_noms = [&arg] {
+    fichier f;
+    f.lecnomtot(arg.nomtot());
+    return f;
+  }();
   arg.lecnomtot(nom);
   arg.nomf(nom);
   arg.ext.clear();
-  return arg.sauver(chemin);
-}
-
-int sauv_inscrit(fichier& arg) {
-  const int r = sauv(arg);
-  if (r && !arg.nomer().empty()) arg.ad_inf("SAVE FILE", 1, "FILE NAME:", arg.nom_ext());
+  const int r = arg.sauver(chemin, inscrire);
+  if (!r) {
+    arg.dis = avant_noms.dis;
+    arg.rep = avant_noms.rep;
+    arg.nom = avant_noms.nom;
+    arg.ext = avant_noms.ext;
+  }
   return r;
 }
+
+int sauv_inscrit(fichier& arg) { return sauv(arg, !arg.nomer().empty()); }
 
 void a_comparer(const fichier& f, const fichier& historique) {
   const int index = f.indexer();

@@ -36,10 +36,12 @@ void affiche(const std::string& txt1, const std::string& txt2 = " ",
 // On confirmation with an existing directory arg takes the name typed, whole (a dot in it
 // starts no extension), and is saved there with its type's extension. 1 when the file was
 // written, else 0 ("Invalid Path" / "File not saved" for a directory that does not exist;
-// a message too for an empty name or one holding a "/").
-int sauv(fichier& arg);
-// sauv(arg), then, when the file was written and arg has a history of its own, the block
-// "SAVE FILE" with "FILE NAME:" and the name with its type's extension. Result of sauv.
+// a message too for an empty name or one holding a "/"; a box naming the file and the
+// system's reason when it could not be written). A file not saved keeps its name. When
+// inscrire, the saved file's "SAVE FILE" block goes into arg's history too (fichier::sauver).
+int sauv(fichier& arg, bool inscrire = false);
+// sauv(arg), with the block "SAVE FILE" ("FILE NAME:", the name with its type's extension,
+// "DATA CHECK:") added to arg's history when it has one of its own. Result of sauv.
 int sauv_inscrit(fichier& arg);
 // Copies tampon (when test_exec is not 0) or calcul into the comparison slot of its type;
 // the slots' shared history becomes that of calcul.

@@ -45,16 +45,19 @@ double median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// Runs program --script menu.script in dir, standard streams on /dev/null: milliseconds
-// from the start to the end of the process, or -1 when it did not stop at the main menu.
-double run_once(const std::string& program, const std::filesystem::path& dir) {
-  const std::string script = (dir / "menu.script").string(), snaps = dir.string();
+// Runs program --script dir/script in dir, standard streams on /dev/null: milliseconds from
+// the start to the end of the process, or -1 when it did not end with the status expected
+// (3: stopped at the main menu waiting for a choice).
+double run_once(const std::string& program, const std::filesystem::path& dir,
+                const std::string& script_name = "menu.script", int expected = 3) {
+  const std::string script = (dir / script_name).string(), snaps = dir.string();
   std::vector<std::string> args = {program, "--script", script, "--snapshots", snaps};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd ? O_WRONLY : O_RDONLY, 0);
   const auto t0 = std::chrono::steady_clock::now();
   pid_t pid = 0;
@@ -63,7 +66,7 @@ double run_once(const std::string& program, const std::filesystem::path& dir) {
   if (started) waitpid(pid, &status, 0);
   const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   posix_spawn_file_actions_destroy(&actions);
-  return started && WIFEXITED(status) && WEXITSTATUS(status) == 3 ? t : -1.0;
+  return started && WIFEXITED(status) && WEXITSTATUS(status) == expected ? t : -1.0;
 }
 
 // The program: process start, workspace, fonts, title, main menu; against the build with its
@@ -88,5 +91,29 @@ void BM_StartToMainMenuProgram(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartToMainMenuProgram)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The demo replayed whole (demo/demo.script: reading, treatments, transforms, the fit, four
+// saves and its pictures), each run in a fresh copy of demo/ beside the build (on the build's
+// own disk, not a memory file system): what the session's writes into temp/ and the saves
+// cost as a user meets them.
+void BM_DemoReplay(benchmark::State& state) {
+  const std::filesystem::path dir = std::filesystem::current_path() / "ornik_demo_bench";
+  std::vector<double> runs;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(DEMO_DIR, dir);
+    state.ResumeTiming();
+    const double t = run_once(ORNIK_BIN, dir, "demo.script", 0);
+    if (t < 0) {
+      state.SkipWithError("the demo did not end with status 0");
+      break;
+    }
+    runs.push_back(t);
+  }
+  state.counters["demo_ms"] = median(runs);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DemoReplay)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace

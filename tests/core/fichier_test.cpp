@@ -251,13 +251,16 @@ TEST_F(WorkDir, InformationBlocksAreReadBackByTitlePairAndOccurrence) {
   EXPECT_EQ(other.get_inf("FOURIER T.", 3), "*");
 }
 
-TEST_F(WorkDir, InformationFileThatCannotBeWrittenEndsTheRunNamingIt) {
+TEST_F(WorkDir, AHistoryThatCannotBeWrittenIsToldWithTheFileAndTheReason) {
   fichier f;
   f.nomer("calcul");
   repdetrav = dir_ / "no_such_dir";
-  EXPECT_EXIT(f.ini_inf(), ::testing::ExitedWithCode(1), "no_such_dir/calcul.inf");
-  EXPECT_EXIT(f.ad_inf("SAVE FILE", 1, "FILE NAME:", "x"), ::testing::ExitedWithCode(1),
-              "Cannot write the information file .*no_such_dir/calcul.inf");
+  f.ini_inf();
+  f.ad_inf("SAVE FILE", 1, "FILE NAME:", "x");
+  const std::string path = dir_ / "no_such_dir/calcul.inf";
+  ASSERT_EQ(told_.size(), 2u);
+  EXPECT_EQ(told_[0], "History not written: " + path + " / No such file or directory");
+  EXPECT_EQ(told_[1], told_[0]);
 }
 
 TEST_F(WorkDir, SaveWritesDataAndInformationBeside) {
@@ -266,10 +269,17 @@ TEST_F(WorkDir, SaveWritesDataAndInformationBeside) {
   f.ini_inf();
   f.ad_inf("SMOOTHING", 1, "POINTS", "5");
   f.lecnomtot("res");
-  ASSERT_EQ(f.sauver(dir_.path()), 1);
-  EXPECT_EQ(get_file(dir_ / "res.abs"),
-            "1.000000  0.500000  \r\n2.000000  -1.000000  \r\n3.000000  2.000000  \r\n");
-  EXPECT_EQ(get_file(dir_ / "res.inf"), get_file(f.inf_path()));
+  ASSERT_EQ(f.sauver(dir_.path(), true), 1);
+  const std::string data = "1.000000  0.500000  \r\n2.000000  -1.000000  \r\n3.000000  2.000000  \r\n";
+  EXPECT_EQ(get_file(dir_ / "res.abs"), data);
+  // The saved history ends with the block that ties it to its data file: name, size and
+  // the CRC-32 of the file's bytes (as zlib computes it: cksum -a crc32b gives 24a56f5d).
+  EXPECT_EQ(get_file(dir_ / "res.inf"), "\r\nSMOOTHING\r\nPOINTS\r\n5\r\n\r\nSAVE FILE\r\nFILE NAME:\r\nres.abs\r\n"
+                                        "DATA CHECK:\r\n67 bytes, CRC-32 24a56f5d\r\n");
+  EXPECT_EQ(controle_donnees(data), "67 bytes, CRC-32 24a56f5d");
+  EXPECT_EQ(controle_donnees("123456789"), "9 bytes, CRC-32 cbf43926");  // the standard check value
+  EXPECT_EQ(get_file(dir_ / "res.inf"), get_file(f.inf_path()));  // inscribed in the session's too
+  EXPECT_EQ(f.get_inf("SAVE FILE", 1), "res.abs");
   EXPECT_TRUE(asked_.empty());
 
   fichier pha = spectrum(12, {{1, 2}, {0, 1}});
@@ -279,7 +289,7 @@ TEST_F(WorkDir, SaveWritesDataAndInformationBeside) {
   EXPECT_TRUE(file_exists(dir_ / "shell1.pha"));
   EXPECT_FALSE(file_exists(dir_ / "shell1.inf"));
 
-  // A spectrum whose history was never started is saved with an empty one beside it.
+  // A spectrum whose history was never started is saved with a history of its save alone.
   fichier fresh = spectrum(3, {{1, 2}, {4, 5}});
   fresh.nomer("never_started");
   fresh.lecnomtot("fresh");
@@ -287,7 +297,9 @@ TEST_F(WorkDir, SaveWritesDataAndInformationBeside) {
   ASSERT_EQ(fresh.sauver(dir_.path()), 1);
   EXPECT_TRUE(file_exists(dir_ / "fresh.abs"));
   ASSERT_TRUE(file_exists(dir_ / "fresh.inf"));
-  EXPECT_EQ(get_file(dir_ / "fresh.inf"), "");
+  EXPECT_EQ(get_file(dir_ / "fresh.inf"), "\r\nSAVE FILE\r\nFILE NAME:\r\nfresh.abs\r\nDATA CHECK:\r\n" +
+                                              controle_donnees(get_file(dir_ / "fresh.abs")) + "\r\n");
+  EXPECT_FALSE(file_exists(fresh.inf_path()));  // not inscribed: sauver was not asked to
 }
 
 TEST_F(WorkDir, OverwriteAskedFirstAndRefusalLeavesFileUntouched) {
@@ -331,24 +343,26 @@ TEST_F(WorkDir, ExistingFileSurvivesFailedSave) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(get_file(dir_ / "keep.abs"), "1.000000  2.000000  \r\n");
   ASSERT_EQ(told_.size(), 1u);
-  EXPECT_EQ(told_[0], "Not enaugh memory / Verify your last files saved");
+  EXPECT_EQ(told_[0], "Not saved: " + (dir_ / "keep.abs") + " / File too large");
   EXPECT_EQ(list_dir(dir_.path(), "*keep*").size(), 1u);  // no temporary left behind
 
-  // An empty table writes nothing: the same message, the old file kept.
+  // An empty table writes nothing: the message of a lack of memory, the old file kept.
   fichier empty;
   empty.indexer(3);
   empty.lecnomtot("keep");
   told_.clear();
   EXPECT_EQ(empty.sauver(dir_.path()), 0);
-  EXPECT_EQ(told_.size(), 1u);
+  ASSERT_EQ(told_.size(), 1u);
+  EXPECT_EQ(told_[0], "Not enaugh memory / Verify your last files saved");
   EXPECT_EQ(get_file(dir_ / "keep.abs"), "1.000000  2.000000  \r\n");
 }
 
-TEST_F(WorkDir, SaveIntoMissingDirectoryFailsSilently) {
+TEST_F(WorkDir, SaveIntoMissingDirectoryIsToldWithTheReason) {
   fichier f = spectrum(3, {{1}, {2}});
   f.lecnomtot("x");
   EXPECT_EQ(f.sauver(dir_ / "missing"), 0);
-  EXPECT_TRUE(told_.empty());
+  ASSERT_EQ(told_.size(), 1u);
+  EXPECT_EQ(told_[0], "Not saved: " + (dir_ / "missing/x.abs") + " / No such file or directory");
 }
 
 TEST_F(WorkDir, RecupInfoCopiesSavedHistoryOrKeepsWorkingFile) {

@@ -71,7 +71,7 @@ TEST_F(Robustness, SaveReplacesTheDataFileAndItsHistoryTogetherOrNeither) {
   EXPECT_EQ(get_file(dir + "res.abs"), "old data\r\n");
   EXPECT_EQ(get_file(dir + "res.inf"), "old history\r\n");
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0], "Not enaugh memory / Verify your last files saved");
+  EXPECT_EQ(told[0], "Not saved: " + dir + "res.inf / File too large");
   EXPECT_EQ(list_dir(dir_.path(), "*res*").size(), 2u);  // no temporary left behind
 
   // An old history that cannot be replaced (a directory of that name): the same.
@@ -81,12 +81,13 @@ TEST_F(Robustness, SaveReplacesTheDataFileAndItsHistoryTogetherOrNeither) {
   told.clear();
   EXPECT_EQ(calcul.sauver(dir_.path()), 0);
   EXPECT_EQ(get_file(dir + "res.abs"), "old data\r\n");
-  EXPECT_EQ(told.size(), 1u);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "Not saved: " + dir + "res.inf / Is a directory");
 
   // Once both can be written, both are replaced.
   std::filesystem::remove(dir + "res.inf");
   told.clear();
-  EXPECT_EQ(calcul.sauver(dir_.path()), 1);
+  EXPECT_EQ(calcul.sauver(dir_.path(), true), 1);
   EXPECT_EQ(get_file(dir + "res.abs"), "1.000000  0.000000  \r\n2.000000  0.500000  \r\n3.000000  1.000000  \r\n");
   EXPECT_EQ(get_file(dir + "res.inf"), get_file(calcul.inf_path()));
   EXPECT_TRUE(told.empty());

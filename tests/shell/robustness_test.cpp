@@ -133,8 +133,8 @@ TEST(OrnikFileSizeLimit, ASaveThatCrossesItKeepsTheOldFilesAndSaysSo) {
       shell_in(start, "ulimit -f 4 && \"$O\" --script ../run.script --snapshots ../snaps 2> ../err.txt");
   EXPECT_EQ(status, 0) << slurp(start / ".." / "err.txt");
   const std::string refused = slurp(start / ".." / "snaps" / "refused.txt");
-  EXPECT_NE(refused.find("Not enaugh memory"), std::string::npos) << refused;
-  EXPECT_NE(refused.find("Verify your last files saved"), std::string::npos);
+  EXPECT_NE(refused.find("Not saved: " + (start / "la.exk").string()), std::string::npos) << refused;
+  EXPECT_NE(refused.find("File too large"), std::string::npos);
   EXPECT_EQ(slurp(start / "la.exk"), "old data\r\n");
   EXPECT_EQ(slurp(start / "la.inf"), "old history\r\n");
   int named_la = 0;
