@@ -247,11 +247,13 @@ write_result stage_file(const std::string& path, const std::string& bytes, stage
   return write_result::ok;
 }
 
-bool commit_staged(staged_file& staged) {
+bool commit_staged(staged_file& staged, bool replace) {
   if (staged.tmp.empty()) return false;
-  const bool ok = ::rename(staged.tmp.c_str(), staged.target.c_str()) == 0;
+  // a new name: the link fails when the name exists, then the temporary goes either way
+  const bool ok = replace ? ::rename(staged.tmp.c_str(), staged.target.c_str()) == 0
+                          : ::link(staged.tmp.c_str(), staged.target.c_str()) == 0;
   const int why = errno;
-  if (!ok) ::unlink(staged.tmp.c_str());
+  if (!ok || !replace) ::unlink(staged.tmp.c_str());
   staged.tmp.clear();
   errno = why;
   return ok;
@@ -267,6 +269,13 @@ write_result replace_file(const std::string& path, const std::string& bytes, flu
   const write_result r = stage_file(path, bytes, staged, flush);
   if (r != write_result::ok) return r;
   return commit_staged(staged) ? write_result::ok : write_result::failed;
+}
+
+write_result create_file(const std::string& path, const std::string& bytes) {
+  staged_file staged;
+  const write_result r = stage_file(path, bytes, staged);
+  if (r != write_result::ok) return r;
+  return commit_staged(staged, false) ? write_result::ok : write_result::failed;
 }
 
 write_result copy_file(const std::string& source, const std::string& destination, flush_mode flush) {

@@ -20,6 +20,7 @@
 //   write_result         outcome of a replacing write
 //   replace_file         writes a file through a temporary beside it and a rename
 //   stage_file ...       the same in two steps, so that two files change together
+//   create_file          the same for a new file, never replacing one
 //   copy_file            byte-for-byte copy onto a destination, replacing it the same way
 //   remove_dead_temporaries  temporaries of killed processes removed from a directory
 //   remove_file          deletes a file
@@ -98,10 +99,14 @@ struct staged_file {
 write_result stage_file(const std::string& path, const std::string& bytes, staged_file& staged,
                         flush_mode flush = flush_mode::to_disk);
 // The second half: renames the temporary over its target; false (temporary removed, errno
-// set) when that fails.
-bool commit_staged(staged_file& staged);
+// set) when that fails. Without replace the temporary takes the target's name only when no
+// file has it (false with EEXIST otherwise).
+bool commit_staged(staged_file& staged, bool replace = true);
 // Removes a temporary that is not to be put in place.
 void discard_staged(staged_file& staged);
+// As replace_file (flushed), for a path that no file has yet: failed with EEXIST, nothing
+// touched, when one has it.
+write_result create_file(const std::string& path, const std::string& bytes);
 // Copies the bytes of source onto destination through replace_file; not_opened when the
 // source cannot be read.
 write_result copy_file(const std::string& source, const std::string& destination,

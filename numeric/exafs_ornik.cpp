@@ -41,17 +41,25 @@ float func_EXAFS(int i, float x, const float* a) {
   return couche_exafs(modele_ornik(), i, x, a).chi;
 }
 
-void simula_EXAFS(const float* a, float k_ini, float k_fin) {
+bool grille_simulation(float k_ini, float k_fin, int& g, int& n) {
   const float h = 0.03f;
-  const exafs_model m = modele_ornik();
   const float span = (k_fin - k_ini) / h;
   const float first = k_ini / h;
   // Reversed or non-finite limits still give one point; a span past the table size is cut.
-  int n = 1;
+  n = 1;
   if (std::isfinite(span) && span > 0.0f)
     n = span >= static_cast<float>(max_points - 1) ? max_points : static_cast<int>(span) + 1;
-  int g = 0;
-  if (std::isfinite(first) && std::fabs(first) < 1e9f) g = static_cast<int>(first);
+  g = 0;
+  if (!(std::isfinite(first) && std::fabs(first) < 1e9f)) return false;
+  g = static_cast<int>(first);
+  return true;
+}
+
+void simula_EXAFS(const float* a, float k_ini, float k_fin) {
+  const float h = 0.03f;
+  const exafs_model m = modele_ornik();
+  int g = 0, n = 1;
+  grille_simulation(k_ini, k_fin, g, n);
   float** v = matriz(2, n);
   for (int i = 0; i < n; i++) {
     const float k = static_cast<float>(g + i) * h;

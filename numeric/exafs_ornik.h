@@ -7,6 +7,7 @@
 //   exafs_ornik        sets modele_exafs from ph[], am[], phase, amplitude and nc
 //   func_EXAFS         contribution of one shell at k
 //   simula_EXAFS       model on the 0.03 A^-1 grid from k_ini to k_fin, into tampon
+//   grille_simulation  that grid, formed without leaving the range of an int
 #pragma once
 
 #include "numeric/exafs.h"
@@ -26,4 +27,9 @@ float func_EXAFS(int i, float x, const float* a);
 // tampon becomes a copy of calcul holding the model (shells 0..nc, parameters a counted
 // from 0) at k = (g + i) 0.03, g = (int)(k_ini / 0.03), i = 0..(int)((k_fin - k_ini) / 0.03),
 // two columns, file type .fit (index 15).
+// Limits whose grid holds no int (k_ini / 0.03 beyond 1e9, or not finite) start it at 0;
+// a grid longer than 32767 points is cut there.
 void simula_EXAFS(const float* a, float k_ini, float k_fin);
+// The grid of simula_EXAFS: first point g (times 0.03) and count n; false when k_ini is
+// too far for the grid (g is then 0).
+bool grille_simulation(float k_ini, float k_fin, int& g, int& n);

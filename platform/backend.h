@@ -6,7 +6,7 @@
 //   - start: the one call of ornik's main (fonts, backend, end of run)
 //   - end_program, end_handler, set_end_handler: how the platform ends the program
 //   - run_script: the script backend in-process, returning the exit status it would give
-//   - text_item, text_items, screen_listing, beep_count, frame, write_png: what the
+//   - text_item, text_items, screen_listing, beep_count, frame, encode_png, write_png: what the
 //     screen shows, as `snap` and `screen` write it
 //
 // Backends: the window (SDL2) shows the screen and takes real keys, mouse and sound; the
@@ -81,7 +81,23 @@ std::string screen_listing();
 int beep_count();
 // The frame buffer: SCREEN_W * SCREEN_H colour indexes, row by row.
 const std::uint8_t* frame();
-// Writes the screen as an indexed PNG of 640 x 480; returns false (and errno) on failure.
+// The screen as the bytes of an indexed PNG of 640 x 480; false (and errno) on failure.
+bool encode_png(std::string& bytes);
+// Writes the screen as an indexed PNG of 640 x 480 through write_whole (a script's output);
+// returns false (and errno) on failure.
 bool write_png(const std::string& path);
+
+// What the platform writes: the outputs of a script's snap and screen lines, replacing a
+// file of their name; or a picture of F12, a file of a new name (never replacing one) that
+// the user keeps.
+enum class write_kind { script_output, picture };
+// Writes bytes to path whole; false with errno when it could not be written.
+using file_writer = std::function<bool(const std::string& path, const std::string& bytes, write_kind kind)>;
+// The program gives the safe writes of its file services (a temporary beside the file and
+// a rename, so that a failed or killed write leaves the old file or none, never a part of
+// one); until then write_whole writes in place. Set it once, before the run.
+void set_file_writer(file_writer writer);
+// Writes through the file writer.
+bool write_whole(const std::string& path, const std::string& bytes, write_kind kind);
 
 }  // namespace platform

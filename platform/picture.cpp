@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/backend.h"
@@ -46,19 +45,13 @@ std::shared_ptr<const saved_screen> save_screen() {
 void restore_screen(const saved_screen& s) { detail::scr() = s.state; }
 
 std::string write_numbered_png(const std::string& base) {
+  std::string bytes;
+  if (!encode_png(bytes)) return "";
   for (int n = 1; n < 100000; ++n) {
     const std::string path = base + "_" + std::to_string(n) + ".png";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return "";
-    }
-    ::close(fd);
-    if (write_png(path)) return path;
-    const int e = errno;
-    ::unlink(path.c_str());
-    errno = e;
-    return "";
+    if (::access(path.c_str(), F_OK) == 0) continue;
+    if (write_whole(path, bytes, write_kind::picture)) return path;
+    if (errno != EEXIST) return "";  // taken meanwhile (another session): the next number
   }
   errno = EEXIST;
   return "";

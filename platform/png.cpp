@@ -1,9 +1,13 @@
 // The screen as an indexed PNG, through libpng.
 #include <png.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,14 +31,6 @@ png_settings png_writing;
 }  // namespace detail
 
 namespace {
-// A picture that could not be written whole is not left behind as a part of one.
-bool not_written(const std::string& path) {
-  const int why = errno;
-  std::remove(path.c_str());
-  errno = why;
-  return false;
-}
-
 // Byte i of out[0..n-1] holds pixels 2i (high half) and 2i + 1 of px: rows and frame run
 // on from one line to the next.
 void pack_pixels(const std::uint8_t* px, png_byte* out, std::size_t n) {
@@ -53,16 +49,14 @@ void pack_pixels(const std::uint8_t* px, png_byte* out, std::size_t n) {
 
 }  // namespace
 
-bool write_png(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+bool encode_png(std::string& bytes) {
+  bytes.clear();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(f);
     errno = ENOMEM;
-    return not_written(path);
+    return false;
   }
   // four bits per pixel, two pixels per byte, the left one in the high half; the rows are
   // kept from one picture to the next (the platform runs on one thread). They are never
@@ -72,16 +66,18 @@ bool write_png(const std::string& path) {
   pack_pixels(frame(), rows.data(), rows.size());
   std::vector<png_bytep> row_ptrs(SCREEN_H);
   for (int y = 0; y < SCREEN_H; ++y) row_ptrs[y] = &rows[y * (SCREEN_W / 2)];
-  errno = 0;
   if (setjmp(png_jmpbuf(png))) {
-    // A failed write says why (a full disk, the file size limit); anything else is EIO.
-    const int why = errno != 0 ? errno : EIO;
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    errno = why;
-    return not_written(path);
+    bytes.clear();
+    errno = ENOMEM;  // encoding into memory fails only for want of it
+    return false;
   }
-  png_init_io(png, f);
+  png_set_write_fn(
+      png, &bytes,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+      },
+      [](png_structp) {});
   png_set_compression_level(png, detail::png_writing.level);
   png_set_compression_strategy(png, detail::png_writing.strategy);
   png_set_IHDR(png, info, SCREEN_W, SCREEN_H, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -96,8 +92,41 @@ bool write_png(const std::string& path) {
   png_set_rows(png, info, row_ptrs.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(f) != 0) return not_written(path);
   return true;
 }
+
+bool write_png(const std::string& path) {
+  std::string bytes;
+  return encode_png(bytes) && write_whole(path, bytes, write_kind::script_output);
+}
+
+namespace {
+// Until the program gives its own: in place.
+bool write_in_place(const std::string& path, const std::string& bytes, write_kind kind) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | (kind == write_kind::picture ? O_EXCL : O_TRUNC), 0666);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += static_cast<std::size_t>(w);
+  }
+  const int why = errno;
+  const bool ok = ::close(fd) == 0 && done == bytes.size();
+  if (!ok) {
+    ::unlink(path.c_str());
+    errno = done == bytes.size() ? errno : why;
+  }
+  return ok;
+}
+
+// A namespace-scope object, made before the exit handler is registered: it outlives it.
+file_writer writer_ = write_in_place;
+}  // namespace
+
+void set_file_writer(file_writer writer) { writer_ = writer ? std::move(writer) : file_writer(write_in_place); }
+
+bool write_whole(const std::string& path, const std::string& bytes, write_kind kind) { return writer_(path, bytes, kind); }
 
 }  // namespace platform

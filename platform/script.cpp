@@ -235,13 +235,7 @@ class script_backend final : public detail::backend {
       if (a.kind == script_action::snap) {
         ok = write_png(path);
       } else {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ok = f != nullptr;
-        if (f) {
-          const std::string text = screen_listing();
-          ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-          ok = std::fclose(f) == 0 && ok;
-        }
+        ok = write_whole(path, screen_listing(), write_kind::script_output);
       }
       if (!ok) std::fprintf(stderr, "ornik: script line %d: cannot write %s: %s\n", a.line, path.c_str(), std::strerror(errno));
     }

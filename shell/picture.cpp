@@ -7,6 +7,7 @@
 
 #include "core/fichier.h"
 #include "core/workspace.h"
+#include "platform/backend.h"
 #include "platform/picture.h"
 #include "ui/messages.h"
 
@@ -26,6 +27,15 @@ std::string picture_base() {
 }
 
 void install_picture_key() {
+  // Pictures and a script's outputs are written as data is: through a temporary and a
+  // rename (a picture of F12, flushed, under a name no file has; a script's output, not
+  // flushed, replacing its file), so that a full disk or a kill never leaves a part of one.
+  platform::set_file_writer([](const std::string& path, const std::string& bytes, platform::write_kind kind) {
+    const write_result r = kind == platform::write_kind::picture
+                               ? create_file(path, bytes)
+                               : replace_file(path, bytes, flush_mode::scratch);
+    return r == write_result::ok;
+  });
   platform::set_picture_handler([] {
     const auto kept = platform::save_screen();
     const std::string path = platform::write_numbered_png(picture_base());

@@ -135,10 +135,16 @@ fit_plage fit_points(const fichier& f, float x1, float x2) {
 fit_verdict fit_verifier(const float* a, bool run, float kmin, float kmax) {
   fit_verdict v;
   if (!run) {
-    // The grid of the model curve: multiples of 0.03 from (int)(kmin / 0.03).
+    // The grid of the model curve: multiples of 0.03 from (int)(kmin / 0.03), as the
+    // simulation forms it; a spectrum whose k lies beyond any grid of ints has none.
     const float h = 0.03f;
-    const int g = static_cast<int>(kmin / h);
-    const int n = static_cast<int>((kmax - kmin) / h) + 1;
+    int g = 0, n = 1;
+    if (!grille_simulation(kmin, kmax, g, n)) {
+      v.refus = fit_refus::table;
+      v.ligne1 = "The k range of this spectrum is too wide";
+      v.ligne2 = "for the grid of the simulation";
+      return v;
+    }
     return check_tables(a, static_cast<float>(g) * h, static_cast<float>(g + n - 1) * h);
   }
   const int mfit = free_count();

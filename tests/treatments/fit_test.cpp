@@ -228,6 +228,15 @@ TEST_F(fit_calc, ChecksBeforeARunOrASimulation) {
   a[4] = 0.0f;
   v = fit_verifier(a, false, 0.0f, 11.0f);
   EXPECT_EQ(v.ligne1, "Shell 1: the formula needs k' > 0");
+  // k up to 1e31: the simulation's grid stops at its 32767th point, and the message tells
+  // the k' of that grid (from point 100, 3.00); k from 1e31 has no grid of ints at all.
+  v = fit_verifier(a, false, 3.0f, 1e31f);
+  EXPECT_EQ(v.ligne1, "Phase file 1 (flat) does not cover");
+  EXPECT_EQ(v.ligne2, "k' from 3.00 to " + ftoc(static_cast<float>(100 + 32766) * 0.03f, 2));
+  v = fit_verifier(a, false, 1e31f, 2e31f);
+  EXPECT_EQ(v.refus, fit_refus::table);
+  EXPECT_EQ(v.ligne1, "The k range of this spectrum is too wide");
+  EXPECT_EQ(v.ligne2, "for the grid of the simulation");
   // An empty slot covers nothing.
   a[4] = 0.0f;
   phase[0] = 3;
