@@ -12,6 +12,7 @@
 #include "core/ask.h"
 #include "core/hostfs.h"
 #include "core/workspace.h"
+#include "tests/support/failing_dirs.h"
 #include "tests/support/workspace_fixture.h"
 
 namespace {
@@ -91,6 +92,65 @@ TEST_F(Robustness, SaveReplacesTheDataFileAndItsHistoryTogetherOrNeither) {
   EXPECT_EQ(get_file(dir + "res.abs"), "1.000000  0.000000  \r\n2.000000  0.500000  \r\n3.000000  1.000000  \r\n");
   EXPECT_EQ(get_file(dir + "res.inf"), get_file(calcul.inf_path()));
   EXPECT_TRUE(told.empty());
+}
+
+// Where a save meets a directory that cannot take it, for a spectrum with a history (.abs)
+// and one without (.pha): a read-only directory, the name taken by a directory, a full file
+// system. Each says the file and the system's reason; the old files stay, no temporary is
+// left, and the spectrum's history in temp/ is untouched.
+TEST_F(Robustness, EveryFailedSaveNamesTheFileAndTheReasonAndKeepsTheOldFiles) {
+  ::chmod(dir_.path().c_str(), 0755);  // an ordinary user reaches temp/ (read only)
+  struct fault {
+    const char* name;
+    const char* reason;
+  };
+  const fault faults[] = {{"read_only", "Permission denied"},
+                          {"directory_in_the_way", "Is a directory"},
+                          {"full", "No space left on device"}};
+  bool full_skipped = false;
+  for (int type : {3, 12}) {
+    const std::string ext = type == 3 ? ".abs" : ".pha";
+    for (const fault& f : faults) {
+      SCOPED_TRACE(std::string(f.name) + " " + ext);
+      spectrum_with_history(2);
+      calcul.indexer(type);
+      calcul.ext.clear();  // the name as the save dialog leaves it
+      const std::string history = get_file(calcul.inf_path());
+      const std::string d = dir + f.name + ext.substr(1);
+      std::filesystem::create_directory(d);
+      if (std::string(f.name) == "full" && !failing::small_file_system(d, 64 * 1024)) {
+        full_skipped = true;
+        continue;
+      }
+      if (std::string(f.name) == "directory_in_the_way") {
+        std::filesystem::create_directory(d + "/res" + ext);
+      } else {
+        put_file(d + "/res" + ext, "old data\r\n");
+        put_file(d + "/res.inf", "old history\r\n");
+      }
+      if (std::string(f.name) == "full") failing::fill_up(d);
+      ::chmod(d.c_str(), std::string(f.name) == "read_only" ? 0555 : 0777);
+      told.clear();
+      int r;
+      {
+        failing::unprivileged user;
+        r = calcul.sauver(d, true);
+      }
+      EXPECT_EQ(r, 0);
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0], "Not saved: " + d + "/res" + ext + " / " + f.reason);
+      if (std::string(f.name) != "directory_in_the_way") {
+        EXPECT_EQ(get_file(d + "/res" + ext), "old data\r\n");
+        EXPECT_EQ(get_file(d + "/res.inf"), "old history\r\n");
+      }
+      int temporaries = 0;
+      for (const auto& e : std::filesystem::directory_iterator(d)) temporaries += temporary_owner(e.path().filename()) != 0;
+      EXPECT_EQ(temporaries, 0);
+      EXPECT_EQ(get_file(calcul.inf_path()), history);  // no "SAVE FILE" block for a save not made
+      ::chmod(d.c_str(), 0755);
+    }
+  }
+  if (full_skipped) GTEST_SKIP() << "a full file system needs root's rights to mount one: not tried";
 }
 
 TEST_F(Robustness, AFailedReplaceSaysWhyAndLeavesNoTemporary) {
