@@ -17,8 +17,8 @@ batch=500
 
 [ -x "$ornik" ] || { echo "fuzz: $ornik is not built (make sanitize builds it)"; exit 1; }
 data="$out/data"
-rm -rf "$data" "$out/runs" "$out/findings" "$out/status"
-mkdir -p "$data" "$out/runs" "$out/findings" "$out/status" "$out/scripts"
+rm -rf "$data" "$out/runs" "$out/findings" "$out/status.txt"
+mkdir -p "$data" "$out/runs" "$out/findings" "$out/scripts"
 
 # The spectra the walks read: the demo's real files, what the demo saves (an EXAFS signal,
 # an inverse transform, extracted phase and amplitude, a fit) and degenerate ones of every
@@ -59,7 +59,8 @@ for ext, n in [("dat", 3), ("abs", 2), ("exk", 2)]:
             f.write(("%.3f  %.5f" % (i * 0.01, (i % 997) * 0.001)) + ("  1.0" if n == 3 else "") + "\r\n")
 EOF
 
-# One script: its own start directory, the time limit, the verdict in status/<name>.
+# One script: its own start directory, the time limit, its line in status.txt: exit status,
+# verdict, seconds, name.
 run_one() {
   local script=$1 name
   name=$(basename "$script" .script)
@@ -76,7 +77,7 @@ run_one() {
   elif [ $st != 0 ] && [ $st != 3 ]; then
     verdict=status-$st
   fi
-  echo "$st $verdict $((SECONDS - t0))" > "$out/status/$name"
+  echo "$st $verdict $((SECONDS - t0)) $name" >> "$out/status.txt"
   if [ $verdict = ok ]; then
     rm -rf "$dir"
   else
@@ -100,7 +101,7 @@ while [ $done_count -lt "$count" ]; do
 done
 
 # The summary: statuses, verdicts, the longest run.
-cat "$out/status"/* | awk '
+awk '
   { st[$1]++; v[$2]++; if ($3 > longest) longest = $3; n++ }
   END {
     printf "scripts: %d; longest run: %d s\nexit statuses:", n, longest
@@ -108,5 +109,5 @@ cat "$out/status"/* | awk '
     printf "\nverdicts:"
     for (k in v) printf " %s: %d", k, v[k]
     printf "\n"
-  }' | tee "$out/summary.txt"
+  }' "$out/status.txt" | tee "$out/summary.txt"
 [ "$(ls "$out/findings" | wc -l)" = 0 ]

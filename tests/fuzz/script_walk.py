@@ -51,11 +51,20 @@ def path_for_save(r):
     return "./" + "x" * r.randint(30, 200) + "/"
 
 
+# The treatment choices that run directly on a spectrum of each stage of the chain (the
+# walk keeps track of what it last read, not of what ornik did with it).
+SCREENS = {"abs": [1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 17], "exk": [1, 2, 3, 4, 5, 12, 13],
+           "tf": [1, 2, 5, 12, 14, 15], "late": [1, 2, 5, 12, 16]}
+STAGE = {1: "abs", 2: "abs", 3: "exk", 4: "exk", 5: "tf", 6: "tf", 7: "tf", 8: "late",
+         9: "late", 10: "late", 11: "late", 12: "late", 13: "late", 14: "late"}
+
+
 class Walk:
     def __init__(self, r, data):
         self.r = r
         self.data = data.rstrip("/") + "/"
         self.out = []
+        self.stage = None
 
     def emit(self, line):
         self.out.append(line)
@@ -67,8 +76,13 @@ class Walk:
         self.emit("line " + text)
 
     def answer(self):
-        """A key for whatever question or notice may be up."""
-        self.key(self.r.choice(["y", "n", "Enter", "Esc", "Space", "y"]))
+        """A key for whatever question or notice may be up (the restore question takes a
+        digit: 0 quit, 1 replace, 2 save first)."""
+        c = self.r.choice(["y", "n", "Enter", "Esc", "Space", "y", "1", "2", "0"])
+        if c in "012":
+            self.line(c)
+        else:
+            self.key(c)
 
     def screen_action(self):
         r = self.r
@@ -114,23 +128,28 @@ class Walk:
                 for i in range(n):
                     self.line(str(r.choice([1, 2, 3, 4, 1, 2, 7])))
                 self.line(r.choice(["pixlog", "", "p"]))
+                self.stage = "abs"
             else:
                 choice, name = r.choice(EXPERIMENTAL)
                 self.line(choice)
                 self.line(self.data)
                 self.line(name)
+                self.stage = "abs"
         elif c < 0.85:
-            self.line(r.choice(["2", "2", "3"]))  # treatment or comparison
+            kind = r.choice(["2", "2", "2", "3"])  # treatment or comparison
+            self.line(kind)
             choice = r.randint(1, 14)
             self.line(str(choice))
             self.line(self.data if r.random() < 0.95 else "./")
-            self.line(r.choice(BASES))
+            self.line(r.choice(BASES + ["gaas"] * 4))
+            if kind == "2":
+                self.stage = STAGE[choice]
         else:
             self.line("4")  # special
             choice = r.randint(1, 4)
             self.line(str(choice))
             self.line(self.data)
-            self.line(r.choice(["gaas", "gaas_feff", "const", "one", "huge"]))
+            self.line(r.choice(["gaas", "gaas_feff", "gaas_feff", "const", "one", "huge"]))
         for _ in range(r.randint(0, 2)):
             self.answer()
         if r.random() < 0.3:  # view, history or values of what was read
@@ -143,7 +162,10 @@ class Walk:
     def treatment(self):
         r = self.r
         self.line("3")
-        self.line(str(r.randint(1, 17) if r.random() < 0.97 else r.randint(18, 99)))
+        if self.stage is not None and r.random() < 0.8:
+            self.line(str(r.choice(SCREENS[self.stage])))
+        else:
+            self.line(str(r.randint(1, 17) if r.random() < 0.97 else r.randint(18, 99)))
         if r.random() < 0.3:  # the restore question, or a notice
             self.answer()
         for _ in range(r.randint(1, 25)):
@@ -184,7 +206,7 @@ class Walk:
         self.read_something()
         for _ in range(r.randint(1, 12)):
             c = r.random()
-            if c < 0.35:
+            if c < 0.30:
                 self.read_something()
             elif c < 0.85:
                 self.treatment()
