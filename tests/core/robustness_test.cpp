@@ -148,6 +148,7 @@ TEST_F(Robustness, EveryFailedSaveNamesTheFileAndTheReasonAndKeepsTheOldFiles) {
       EXPECT_EQ(temporaries, 0);
       EXPECT_EQ(get_file(calcul.inf_path()), history);  // no "SAVE FILE" block for a save not made
       ::chmod(d.c_str(), 0755);
+      if (std::string(f.name) == "full") failing::unmount(d);
     }
   }
   if (full_skipped) GTEST_SKIP() << "a full file system needs root's rights to mount one: not tried";

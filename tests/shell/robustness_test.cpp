@@ -1,6 +1,7 @@
 // ornik run as a program where its surroundings fail it: two sessions in one start
 // directory, a file-size limit in the middle of a save or a snapshot, a start directory it
 // cannot work in, a script that is a directory, and an input too large for the memory.
+#include "tests/support/failing_dirs.h"
 #include "tests/support/ornik_run.h"
 #include "tests/support/sanitizer.h"
 
@@ -8,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,3 +190,102 @@ TEST(OrnikMemory, AScriptTakesMemoryInProportionToItsLength) {
 }
 
 }  // namespace
+
+// The demo's script (demo/demo.script) with every save typed into the directory `into`, each
+// followed by the listing save_<ext> and a key for the box a failed save shows; an absorption
+// saved from the View screen first.
+std::string demo_saving_into(const std::string& into) {
+  std::string s = slurp(fs::path(FIXTURE_DIR) / ".." / ".." / "demo" / "demo.script");
+  const std::string to = "line " + into + "\n";
+  auto replace = [&s](const std::string& from, const std::string& by) {
+    const std::size_t at = s.find(from);
+    if (at == std::string::npos) ADD_FAILURE() << "the demo no longer holds: " << from;
+    else s.replace(at, from.size(), by);
+  };
+  auto saved = [&to](const std::string& name, const std::string& ext) {
+    return to + "line " + name + "\nscreen save_" + ext + "\nkey Space\n";
+  };
+  replace("snap 04-view\nkey F10\n", "key F7\n" + saved("gaas", "abs") + "key F10\n");
+  replace("key F7\nkey Enter\nline gaas_chi\n", "key F7\n" + saved("gaas_chi", "eex"));
+  replace("key Enter\nline gaas_x\nkey Enter\nline gaas_x\n", saved("gaas_x", "amp") + saved("gaas_x", "pha"));
+  replace("key F7\nkey Enter\nline gaas\n", "key F7\n" + saved("gaas", "ti2"));
+  replace("key F7\nkey Enter\nline gaas_fit\n", "key F7\n" + saved("gaas_fit", "fit"));
+  return s;
+}
+
+// The dispersive measurement of the demo calibrated (two pairs of points, degree 1) against
+// the reference ref.abs, and the energy table saved into `into` as disp.ene.
+std::string calibration_saving_into(const std::string& start, const std::string& into) {
+  return "key Space\nline 2\nline 4\nline 4\nline " + start + "\nline ref\n"
+         "line 1\nline 4\nline " + start + "\nline 1\nline 2\nline 3\nline 4\nline disp\n"
+         "key Space\nkey Esc\nline 3\nline 2\nkey F8\nline 1\n"
+         "key F3\nclick left 100 100\nclick right\nkey F3\nclick left 300 100\nclick right\n"
+         "key S-F3\nclick left 100 270\nclick right\nkey S-F3\nclick left 300 270\nclick right\n"
+         "key F9\nkey F7\nline " + into + "\nline disp\nscreen save_ene\nkey Space\n"
+         "key F10\nline 0\nkey Esc\nline y\n";
+}
+
+// Every save path of ornik (.abs, .eex, .amp, .pha, .ti2, .fit, .ene) into a read-only
+// directory, one where the names are taken by directories, and a full file system: each save
+// says which file was not saved and why, nothing is written there, the session goes on.
+TEST(OrnikSaves, EverySavePathSaysWhichFileWasNotSavedAndWhy) {
+  struct fault {
+    const char* name;
+    const char* reason;
+  };
+  const std::vector<std::pair<std::string, std::string>> saves = {
+      {"abs", "gaas.abs"}, {"eex", "gaas_chi.eex"}, {"amp", "gaas_x.amp"}, {"pha", "gaas_x.pha"},
+      {"ti2", "gaas.ti2"}, {"fit", "gaas_fit.fit"}, {"ene", "disp.ene"}};
+  bool full_skipped = false;
+  for (const fault& f : {fault{"read_only", "Permission denied"}, fault{"in_the_way", "Is a directory"},
+                         fault{"full", "No space left on device"}}) {
+    SCOPED_TRACE(f.name);
+    const fs::path start = fs::path(run_dir(std::string("saves_") + f.name)).parent_path();  // .../s
+    for (const auto& e : fs::directory_iterator(fs::path(FIXTURE_DIR) / ".." / ".." / "demo"))
+      fs::copy_file(e.path(), start / e.path().filename());
+    {  // the calibration's reference: the absorption ln(I0 / I) of gaas.dat
+      std::istringstream in(slurp(start / "gaas.dat"));
+      std::ofstream out(start / "ref.abs");
+      double e = 0, i0 = 0, i = 0;
+      while (in >> e >> i0 >> i) out << e << "  " << std::log(i0 / i) << "\r\n";
+    }
+    const fs::path into = start / "into";
+    fs::create_directory(into);
+    if (std::string(f.name) == "full" && !failing::small_file_system(into, 64 * 1024)) {
+      full_skipped = true;
+      continue;
+    }
+    if (std::string(f.name) == "in_the_way")
+      for (const auto& s : saves) fs::create_directory(into / s.second);
+    if (std::string(f.name) == "full") failing::fill_up(into);
+    // Root writes anywhere: ornik runs as an ordinary user, for whom temp/ and the snapshot
+    // directory are open and the directory saved into is not.
+    const bool root = geteuid() == 0;
+    fs::permissions(start.parent_path(), fs::perms::all, fs::perm_options::add);
+    for (const auto& e : fs::recursive_directory_iterator(start.parent_path()))
+      if (e.path() != into && !e.path().string().starts_with(into.string() + "/"))
+        fs::permissions(e.path(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(into, std::string(f.name) == "read_only" ? fs::perms(0555) : fs::perms(0777));
+    const std::string as_user = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    std::ofstream(start / ".." / "demo.script") << demo_saving_into(into.string());
+    std::ofstream(start / ".." / "calibration.script") << calibration_saving_into(start.string() + "/", into.string());
+    for (const char* script : {"demo.script", "calibration.script"}) {
+      const int status = shell_in(start, as_user + "\"$O\" --script ../" + script + " --snapshots ../snaps 2>> ../err.txt");
+      EXPECT_EQ(status, 0) << script << ": " << slurp(start / ".." / "err.txt");
+    }
+    for (const auto& [ext, file] : saves) {
+      const std::string listing = slurp(start / ".." / "snaps" / ("save_" + ext + ".txt"));
+      EXPECT_NE(listing.find("Not saved: " + (into / file).string()), std::string::npos) << ext << "\n" << listing;
+      EXPECT_NE(listing.find(f.reason), std::string::npos) << ext << "\n" << listing;
+    }
+    // Nothing written there but what was there: no file, no temporary.
+    fs::permissions(into, fs::perms(0755));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(into))
+      if (!e.is_directory() && e.path().filename() != "filler") left.push_back(e.path().filename());
+    EXPECT_TRUE(left.empty()) << left.front();
+    if (std::string(f.name) == "full") failing::unmount(into);
+    if (!std::getenv("ORNIK_TEST_KEEP")) fs::remove_all(start.parent_path());
+  }
+  if (full_skipped) GTEST_SKIP() << "a full file system needs root's rights to mount one: not tried";
+}

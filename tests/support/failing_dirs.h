@@ -4,6 +4,7 @@
 // Index
 //   unprivileged        a scope with the rights of an ordinary user (root writes anywhere)
 //   small_file_system   a tmpfs of a given size on a directory, seen by this process alone
+//   unmount             takes it away
 //   fill_up             fills a file system, leaving a given room free
 #pragma once
 
@@ -55,6 +56,9 @@ inline bool small_file_system(const std::string& dir, std::size_t bytes) {
   const std::string size = "size=" + std::to_string(bytes) + ",mode=0777";
   return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, size.c_str()) == 0;
 }
+
+// Takes away the file system small_file_system mounted on dir (its files with it).
+inline void unmount(const std::string& dir) { ::umount2(dir.c_str(), MNT_DETACH); }
 
 // Fills the file system of dir with the file dir/filler until a write fails for want of
 // room, then gives `room` bytes back (the file system counts in pages of 4 kB).

@@ -202,6 +202,12 @@ TEST_F(save_dialog_test, SavesIntoTheTypedDirectoryAndStartsThereNextTime) {
   EXPECT_NE(message.find(" File not saved\n"), std::string::npos) << message;
   ASSERT_EQ(save("", "four"), 1);
   EXPECT_TRUE(file_exists(dir_ / "a/four.abs"));
+
+  // A save that fails (the name taken by a directory) leaves the spectrum the name it had.
+  make_dir(dir_ / "a/five.abs");
+  EXPECT_EQ(save("", "five"), 0);
+  EXPECT_EQ(calcul.nomf(), "four");
+  EXPECT_EQ(calcul.nom_ext(), "four.abs");
 }
 
 TEST_F(save_dialog_test, EscapeSavesNothingAndAMasterPathProposesTheTypeSubdirectory) {
