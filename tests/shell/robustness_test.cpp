@@ -1,6 +1,7 @@
 // ornik run as a program where its surroundings fail it: two sessions in one start
 // directory, a file-size limit in the middle of a save or a snapshot, a start directory it
 // cannot work in, a script that is a directory, and an input too large for the memory.
+#include "core/fichier.h"
 #include "tests/support/failing_dirs.h"
 #include "tests/support/ornik_run.h"
 #include "tests/support/sanitizer.h"
@@ -148,12 +149,16 @@ TEST(OrnikFileSizeLimit, ASaveThatCrossesItKeepsTheOldFilesAndSaysSo) {
 
 TEST(OrnikFileSizeLimit, ASnapshotThatCannotBeWrittenLeavesNoFile) {
   const fs::path start = run_dir("snap_limit");
-  std::ofstream(start / ".." / "run.script") << "snap title\nscreen listing\nkey Space\nkey Esc\nline y\n";
+  std::ofstream(start / ".." / "run.script") << "snap title\nsnap kept\nscreen listing\nkey Space\nkey Esc\nline y\n";
+  // A picture of that name from before: a rewrite that fails leaves it as it was.
+  fs::create_directories(start / ".." / "snaps");
+  std::ofstream(start / ".." / "snaps" / "kept.png") << "the picture of an earlier run";
   // The picture (about 3 kB) crosses the limit; the listing does not.
   const int status =
       shell_in(start, "ulimit -f 2 && \"$O\" --script ../run.script --snapshots ../snaps 2> ../err.txt");
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(fs::exists(start / ".." / "snaps" / "title.png"));
+  EXPECT_EQ(slurp(start / ".." / "snaps" / "kept.png"), "the picture of an earlier run");
   EXPECT_TRUE(fs::exists(start / ".." / "snaps" / "listing.txt"));
   EXPECT_NE(slurp(start / ".." / "err.txt").find("cannot write ../snaps/title.png: File too large"), std::string::npos);
   fs::remove_all(start.parent_path());
@@ -288,4 +293,42 @@ TEST(OrnikSaves, EverySavePathSaysWhichFileWasNotSavedAndWhy) {
     if (!std::getenv("ORNIK_TEST_KEEP")) fs::remove_all(start.parent_path());
   }
   if (full_skipped) GTEST_SKIP() << "a full file system needs root's rights to mount one: not tried";
+}
+
+// A full disk under the session's working directory (its start directory on a file system
+// with 20 or 32 kB left): the writes into temp/ fail with a box that says which file and why,
+// the operation's result stays, and the spectrum is saved elsewhere; the session ends as
+// always, with status 0.
+TEST(OrnikSaves, AFullDiskUnderTheWorkingDirectoryNeverEndsTheSession) {
+  for (const std::size_t room : {20u * 1024, 32u * 1024}) {
+    SCOPED_TRACE(room);
+    const fs::path start = fs::path(run_dir("full_temp_" + std::to_string(room))).parent_path();
+    if (!failing::small_file_system(start, 1024 * 1024)) GTEST_SKIP() << "a full file system needs root's rights to mount one";
+    fs::copy_file(fs::path(FIXTURE_DIR) / ".." / ".." / "demo" / "gaas.dat", start / "gaas.dat");
+    const fs::path elsewhere = start.parent_path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    failing::fill_up(start, room);
+    // gaas.dat read, its edge found and accepted (the state set aside, the block written, both
+    // into temp/), smoothed and accepted, the result saved elsewhere from the View screen.
+    std::ofstream(start / ".." / "run.script")
+        << "key Space\nline 2\nline 1\nline 5\nline ./\nline gaas\nkey Esc\n"
+           "line 3\nline 9\nkey F8\nline 11868.18\nkey F9\nscreen edge\nkey Space\nscreen edge2\nkey Space\nkey F10\n"
+           "line 4\nkey F9\nkey F4\nscreen smoothed\nkey Space\nscreen smoothed2\nkey Space\nkey F10\n"
+           "line 0\nline 2\nline 5\nkey F7\nline " + elsewhere.string() + "\nline kept\nscreen saved\nkey Space\n"
+           "key F10\nkey Esc\n" + quit_ornik();
+    const int status = shell_in(start, "\"$O\" --script ../run.script --snapshots ../snaps 2> ../err.txt");
+    EXPECT_EQ(status, 0) << slurp(start / ".." / "err.txt");
+    std::string said;
+    for (const char* s : {"edge", "edge2", "smoothed", "smoothed2", "saved"}) said += slurp(start / ".." / "snaps" / (std::string(s) + ".txt"));
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+    EXPECT_NE(said.find((start / "temp").string() + "/"), std::string::npos) << said;
+    // The edge was accepted all the same: the spectrum saved elsewhere starts at -0.x eV.
+    done saved;
+    std::string error;
+    ASSERT_EQ(read_data_file((elsewhere / "kept.abs").string(), 2, saved, error), 1) << error;
+    EXPECT_LT(saved.mini(0), -100.0f);
+    EXPECT_GT(saved.maxi(0), 500.0f);
+    failing::unmount(start);
+    if (!std::getenv("ORNIK_TEST_KEEP")) fs::remove_all(start.parent_path());
+  }
 }
