@@ -186,17 +186,34 @@ int read_back(const std::string& dir) {
 
 TEST_F(Pair, KilledAtAnyMomentOfASaveThePairIsWholeOrSaidNotToBelong) {
   const int kills = rounds("ORNIK_PAIR_KILLS", 50);
+  // A pair to start from, and the time of a save here: the kills fall anywhere within the
+  // next three saves after the saving process has started.
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int g = 1; g <= 4; ++g) {
+    generation(g);
+    ASSERT_EQ(calcul.sauver(dir_.path()), 1);
+  }
+  const double save_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 4;
   std::mt19937 random(12345);
+  std::uniform_real_distribution<double> moment(0.0, 3.0 * save_us);
   int whole = 0, told_apart = 0, silent = 0;
   for (int k = 0; k < kills; ++k) {
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
     const pid_t child = fork();
     if (child == 0) {
-      for (int g = 2 * k * 1000 + 1;; ++g) {  // saves without end, each of a new generation
+      close(started[0]);
+      if (write(started[1], "s", 1) != 1) _exit(2);
+      for (int g = (k + 1) * 100000;; ++g) {  // saves without end, each of a new generation
         generation(g);
         calcul.sauver(dir_.path());
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 6000)(random)));
+    close(started[1]);
+    char c;
+    if (read(started[0], &c, 1) != 1) ADD_FAILURE() << "the saving process did not start";
+    close(started[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(moment(random))));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     switch (read_back(dir)) {
@@ -214,8 +231,8 @@ TEST_F(Pair, KilledAtAnyMomentOfASaveThePairIsWholeOrSaidNotToBelong) {
   int temporaries = 0;
   for (const dir_entry& e : list_dir(dir_.path(), "*")) temporaries += temporary_owner(e.name) != 0;
   EXPECT_EQ(temporaries, 0);
-  std::printf("%d kills: %d pairs whole, %d told apart on reading, %d silent mixes\n", kills, whole,
-              told_apart, silent);
+  std::printf("%d kills (a save takes %.0f us here): %d pairs whole, %d told apart on reading, %d silent mixes\n",
+              kills, save_us, whole, told_apart, silent);
 }
 
 TEST_F(Pair, TwoSessionsSavingOneNameLeaveOnePairOrSayItDoesNotBelong) {
