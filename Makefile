@@ -3,7 +3,9 @@
 #   make test      install what is missing, build, run every test
 #   make bench     build and run the benchmarks
 #   make sanitize  build and test with address and undefined-behaviour sanitizers
-#   make fuzz      build the fuzz targets with clang; make fuzz SECONDS=N also runs each N s
+#   make fuzz      build the fuzz targets with clang; make fuzz SECONDS=N also runs each N s;
+#                  make fuzz SCRIPTS=N also runs N random scripts through the sanitizer build
+#                  of ornik and the long kill and two-session tests of saving
 #   make install PREFIX=/usr/local
 #   make package   a Debian package in build/ (apt install ./build/ornik_*.deb)
 
@@ -44,6 +46,12 @@ sanitize: deps
 fuzz:
 	@bash scripts/deps.sh fuzz
 	@bash scripts/fuzz.sh build-fuzz "$(SECONDS)" $(JOBS)
+	@if [ -n "$(SCRIPTS)" ]; then \
+	  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Sanitize -DXAS_BENCH=OFF > /dev/null && \
+	  cmake --build build-sanitize -j $(JOBS) --target ornik core_tests && \
+	  ORNIK_PAIR_KILLS=1000 ORNIK_PAIR_ROUNDS=300 build-sanitize/tests/core_tests --gtest_filter='Pair.*' && \
+	  bash scripts/fuzz_scripts.sh build-sanitize/bin/ornik $(SCRIPTS) $(JOBS) build-sanitize/script-fuzz; \
+	fi
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -321,7 +321,7 @@ int fichier::recup_info(const std::string& lu) const {
       ask_message(inf + " does not belong to this " + nom_seul(data_path), "The data are read without it");
     return 0;
   }
-  if (replace_file(inf_path(), history, flush_mode::scratch) != write_result::ok) {
+  if (replace_file(inf_path(), history.substr(0, a.longueur), flush_mode::scratch) != write_result::ok) {
     dire_non_ecrit(histoire_non_ecrite, inf_path(), errno);
     return 0;
   }
@@ -460,42 +460,62 @@ std::string controle_donnees(const std::string& bytes) {
   return std::to_string(bytes.size()) + " bytes, CRC-32 " + hex;
 }
 
-marque_sauvegarde derniere_sauvegarde(const std::string& history) {
+std::vector<marque_sauvegarde> sauvegardes(const std::string& history) {
+  // the lines with the place where each one ends (its line break included)
   std::vector<std::string> lines;
+  std::vector<std::size_t> ends;
   std::size_t k = 0;
   while (k < history.size()) {
     const std::size_t e = history.find('\n', k);
     std::string line = history.substr(k, e == std::string::npos ? std::string::npos : e - k);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));
-    if (e == std::string::npos) break;
-    k = e + 1;
+    k = e == std::string::npos ? history.size() : e + 1;
+    ends.push_back(k);
   }
-  marque_sauvegarde m;
-  for (std::size_t i = lines.size(); i-- > 0;) {
+  std::vector<marque_sauvegarde> out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] != "SAVE FILE" || (i > 0 && !lines[i - 1].empty())) continue;
+    marque_sauvegarde m;
     m.trouvee = true;
+    m.fin = ends[i];
     for (std::size_t p = i + 1; p + 1 < lines.size(); p += 2) {
       if (lines[p] == "FILE NAME:") m.nom = lines[p + 1];
       else if (lines[p] == "DATA CHECK:") m.controle = lines[p + 1];
       else break;
+      m.fin = ends[p + 1];
     }
-    break;
+    out.push_back(m);
   }
-  return m;
+  return out;
+}
+
+marque_sauvegarde derniere_sauvegarde(const std::string& history) {
+  const std::vector<marque_sauvegarde> v = sauvegardes(history);
+  return v.empty() ? marque_sauvegarde{} : v.back();
 }
 
 appartenance appartenance_histoire(const std::string& history, const std::string& nom_donnees,
                                    const std::string* donnees) {
-  const marque_sauvegarde m = derniere_sauvegarde(history);
+  const std::vector<marque_sauvegarde> v = sauvegardes(history);
   appartenance a;
-  a.nom = m.nom;
-  if (!m.trouvee) return a;  // a history from before the record: nothing says otherwise
-  if (!memes_noms(m.nom, nom_donnees)) {
+  if (v.empty()) return a;  // a history from before the record: nothing says otherwise
+  a.nom = v.back().nom;
+  if (!memes_noms(a.nom, nom_donnees)) {
     a.statut = appartenance::autre_fichier;
-  } else if (!m.controle.empty() && (donnees == nullptr || controle_donnees(*donnees) != m.controle)) {
-    a.statut = appartenance::autres_donnees;
+    return a;
   }
+  if (v.back().controle.empty()) return a;  // saved before the check was recorded
+  const std::string controle = donnees != nullptr ? controle_donnees(*donnees) : "";
+  if (controle == v.back().controle) return a;
+  // A history saved after this data file (a save stopped between its two files) holds the
+  // history of this data file as it was saved: its beginning, up to the block of that save.
+  for (std::size_t i = v.size() - 1; i-- > 0;)
+    if (!controle.empty() && v[i].controle == controle && memes_noms(v[i].nom, nom_donnees)) {
+      a.longueur = v[i].fin;
+      return a;
+    }
+  a.statut = appartenance::autres_donnees;
   return a;
 }
 

@@ -6,7 +6,7 @@
 //     indexer, type_trac, nomer, lecnomtot, nomtot, nomf, nom_ext, inf_path
 //     ini_inf, get_inf, ad_inf, recup_info, sauve_tmp, liberedat, essai_remplir, sauver
 //   controle_donnees          the size and CRC-32 a history records of its data file
-//   derniere_sauvegarde       the last "SAVE FILE" block of a history
+//   sauvegardes ...           the "SAVE FILE" blocks of a history, the last one
 //   appartenance_histoire     whether a history belongs to a data file
 //   space_insuf               a file exists with at least one byte
 //   copifichier               makes one spectrum a copy of another
@@ -136,22 +136,30 @@ public:
 // The record of a data file in the block "SAVE FILE" of its history: "1234 bytes, CRC-32
 // 89abcdef" for the file's bytes (the CRC-32 of zlib and of `cksum -a crc32b`).
 std::string controle_donnees(const std::string& bytes);
-// The last "SAVE FILE" block of a history text.
+// A "SAVE FILE" block of a history text.
 struct marque_sauvegarde {
   bool trouvee = false;   // the history has one
   std::string nom;        // its "FILE NAME:" value
   std::string controle;   // its "DATA CHECK:" value (empty in histories saved before it)
+  std::size_t fin = 0;    // bytes of the history up to the end of the block
 };
+// Every "SAVE FILE" block of a history, oldest first.
+std::vector<marque_sauvegarde> sauvegardes(const std::string& history);
+// The last one (trouvee false when there is none).
 marque_sauvegarde derniere_sauvegarde(const std::string& history);
 // Whether a history saved beside a data file belongs to it.
 struct appartenance {
   enum { sienne, autre_fichier, autres_donnees } statut = sienne;
-  std::string nom;  // the file its last "SAVE FILE" block names
+  std::string nom;                          // the file its last "SAVE FILE" block names
+  std::size_t longueur = std::string::npos;  // the part of the history that is the data's
 };
 // The history belongs to the data file nom_donnees (its name, without directory) holding
 // the bytes *donnees (null: unreadable) unless its last "SAVE FILE" block names another
 // file (letter case aside: autre_fichier) or records other data (autres_donnees). A history
-// without that block belongs, as do the blocks saved before the record.
+// without that block belongs, as does one whose last block records no check (saved before
+// the check was). When the data are those of an earlier "SAVE FILE" block of the history
+// (a save stopped after its history and before its data file), the history up to that
+// block is theirs: longueur.
 appartenance appartenance_histoire(const std::string& history, const std::string& nom_donnees,
                                    const std::string* donnees);
 // 1 when the file nombre exists and holds at least one byte, else 0.

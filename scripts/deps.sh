@@ -14,7 +14,7 @@ packages=(
 )
 # `make fuzz` alone needs clang with its fuzzer runtime: `deps.sh fuzz`.
 if [ "${1:-}" = fuzz ]; then
-  packages+=(clang libclang-rt-dev)
+  packages+=(clang libclang-rt-dev python3)
 fi
 # Packages named on the command line instead (scripts/bench_deps.sh names its own).
 if [ $# -gt 0 ] && [ "$1" != fuzz ]; then

@@ -41,8 +41,21 @@ class Pair : public fresh_workspace {
   std::vector<std::string> asked, told;
 };
 
-// calcul as the spectrum of generation g: 20 + g % 13 points of value g (so that the data
-// files of two generations differ in size and bytes), its history one block "GEN" / g.
+// calcul holds the values of generation g: 20 + g % 13 points of value g (so that the data
+// files of two generations differ in size and bytes); its history gets the block "GEN" / g.
+void next_generation(int g) {
+  const int n = 20 + g % 13;
+  done t;
+  t.define(2, n);
+  for (int j = 0; j < n; ++j) {
+    t.ldata(0, j, static_cast<float>(j));
+    t.ldata(1, j, static_cast<float>(g));
+  }
+  calcul.data(t.data(), 2, n);
+  calcul.ad_inf("GEN", 1, "G", std::to_string(g));
+}
+
+// calcul as the spectrum of generation g, with a history of that block alone.
 void generation(int g, int type = 3) {
   const int n = 20 + g % 13;
   done t;
@@ -77,7 +90,13 @@ int history_generation(const std::string& history) {
 TEST_F(Pair, ReadingAttachesOnlyTheHistoryOfTheFileRead) {
   generation(7);
   ASSERT_EQ(calcul.sauver(dir_.path(), true), 1);
-  const std::string saved = get_file(dir + "res.inf");
+  const std::string saved = get_file(dir + "res.inf"), saved_data = get_file(dir + "res.abs");
+  // The history of a later save whose data file was not put in place (a kill between the
+  // two): it begins with the history saved with the data file there.
+  next_generation(8);
+  ASSERT_EQ(calcul.sauver(dir_.path(), true), 1);
+  const std::string ahead = get_file(dir + "res.inf");
+  put_file(dir + "res.abs", saved_data);
 
   struct reading {
     const char* what;
@@ -96,11 +115,13 @@ TEST_F(Pair, ReadingAttachesOnlyTheHistoryOfTheFileRead) {
        "res.inf is the history of res.abs / res.dat starts a history of its own"},
       {"other data", "res.abs", saved, false,
        "res.inf does not belong to this res.abs / The data are read without it"},
+      {"one save ahead of its data", "res.abs", ahead, true, ""},
   };
   for (const reading& c : cases) {
     SCOPED_TRACE(c.what);
     put_file(dir + "res.inf", c.history);
     if (c.data_file == "res.dat") put_file(dir + "res.dat", "1 2 3\r\n");
+    if (c.history == ahead) put_file(dir + "res.abs", saved_data);
     if (std::string(c.what) == "other data") {
       generation(8);  // data of a later save beside the history of generation 7
       ASSERT_EQ(write_data_file(dir + "res.abs", calcul), write_result::ok);
@@ -109,7 +130,7 @@ TEST_F(Pair, ReadingAttachesOnlyTheHistoryOfTheFileRead) {
     calcul.ini_inf();
     calcul.lecnomtot(dir + c.data_file);
     EXPECT_EQ(calcul.recup_info(dir + c.data_file), c.attached ? 1 : 0);
-    EXPECT_EQ(get_file(calcul.inf_path()), c.attached ? c.history : "");
+    EXPECT_EQ(get_file(calcul.inf_path()), !c.attached ? "" : c.history == ahead ? saved : c.history);
     if (c.attached) {
       EXPECT_TRUE(told.empty());
     } else {
@@ -181,7 +202,7 @@ int read_back(const std::string& dir) {
   if (!read_file(dir + "res.inf", history) || !read_file(dir + "res.abs", data)) return 2;
   const appartenance a = appartenance_histoire(history, "res.abs", &data);
   if (a.statut != appartenance::sienne) return 0;
-  return history_generation(history) == data_generation(dir + "res.abs") ? 1 : -1;
+  return history_generation(history.substr(0, a.longueur)) == data_generation(dir + "res.abs") ? 1 : -1;
 }
 
 TEST_F(Pair, KilledAtAnyMomentOfASaveThePairIsWholeOrSaidNotToBelong) {
@@ -189,14 +210,16 @@ TEST_F(Pair, KilledAtAnyMomentOfASaveThePairIsWholeOrSaidNotToBelong) {
   // A pair to start from, and the time of a save here: the kills fall anywhere within the
   // next three saves after the saving process has started.
   const auto t0 = std::chrono::steady_clock::now();
+  generation(1);
   for (int g = 1; g <= 4; ++g) {
-    generation(g);
-    ASSERT_EQ(calcul.sauver(dir_.path()), 1);
+    next_generation(g);
+    ASSERT_EQ(calcul.sauver(dir_.path(), true), 1);
   }
   const double save_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 4;
   std::mt19937 random(12345);
   std::uniform_real_distribution<double> moment(0.0, 3.0 * save_us);
-  int whole = 0, told_apart = 0, silent = 0;
+  int whole = 0, told_apart = 0, silent = 0, unchanged = 0;
+  std::string before = get_file(dir + "res.inf") + get_file(dir + "res.abs");
   for (int k = 0; k < kills; ++k) {
     int started[2];
     ASSERT_EQ(pipe(started), 0);
@@ -204,9 +227,11 @@ TEST_F(Pair, KilledAtAnyMomentOfASaveThePairIsWholeOrSaidNotToBelong) {
     if (child == 0) {
       close(started[0]);
       if (write(started[1], "s", 1) != 1) _exit(2);
-      for (int g = (k + 1) * 100000;; ++g) {  // saves without end, each of a new generation
-        generation(g);
-        calcul.sauver(dir_.path());
+      // saves without end, each of a new generation (exact in a float), the history growing
+      // as a session's does
+      for (int g = (k + 1) * 1000;; ++g) {
+        next_generation(g);
+        calcul.sauver(dir_.path(), true);
       }
     }
     close(started[1]);
@@ -216,6 +241,14 @@ TEST_F(Pair, KilledAtAnyMomentOfASaveThePairIsWholeOrSaidNotToBelong) {
     std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(moment(random))));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    // A kill before the save's first rename leaves the pair as the last round found it:
+    // counted once.
+    const std::string now = get_file(dir + "res.inf") + get_file(dir + "res.abs");
+    if (now == before) {
+      ++unchanged;
+      continue;
+    }
+    before = now;
     switch (read_back(dir)) {
       case 1: ++whole; break;
       case 0: ++told_apart; break;
@@ -224,15 +257,15 @@ TEST_F(Pair, KilledAtAnyMomentOfASaveThePairIsWholeOrSaidNotToBelong) {
     }
   }
   EXPECT_EQ(silent, 0) << whole << " whole, " << told_apart << " told apart";
-  EXPECT_GT(whole, 0);
+  EXPECT_GT(whole + unchanged, 0);
   // The next save clears what the killed processes left.
   generation(1);
   ASSERT_EQ(calcul.sauver(dir_.path()), 1);
   int temporaries = 0;
   for (const dir_entry& e : list_dir(dir_.path(), "*")) temporaries += temporary_owner(e.name) != 0;
   EXPECT_EQ(temporaries, 0);
-  std::printf("%d kills (a save takes %.0f us here): %d pairs whole, %d told apart on reading, %d silent mixes\n",
-              kills, save_us, whole, told_apart, silent);
+  std::printf("%d kills (a save takes %.0f us here): %d left the pair as it was; of the pairs changed, %d whole, "
+              "%d told apart on reading, %d silent mixes\n", kills, save_us, unchanged, whole, told_apart, silent);
 }
 
 TEST_F(Pair, TwoSessionsSavingOneNameLeaveOnePairOrSayItDoesNotBelong) {
