@@ -464,15 +464,7 @@ std::vector<marque_sauvegarde> sauvegardes(const std::string& history) {
   // the lines with the place where each one ends (its line break included)
   std::vector<std::string> lines;
   std::vector<std::size_t> ends;
-  std::size_t k = 0;
-  while (k < history.size()) {
-    const std::size_t e = history.find('\n', k);
-    std::string line = history.substr(k, e == std::string::npos ? std::string::npos : e - k);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    k = e == std::string::npos ? history.size() : e + 1;
-    ends.push_back(k);
-  }
+  split_lines(history, lines, &ends);
   std::vector<marque_sauvegarde> out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] != "SAVE FILE" || (i > 0 && !lines[i - 1].empty())) continue;

@@ -176,18 +176,22 @@ bool read_file(const std::string& path, std::string& bytes) {
   return true;
 }
 
-bool read_lines(const std::string& path, std::vector<std::string>& lines) {
-  std::string bytes;
-  if (!read_file(path, bytes)) return false;
+void split_lines(const std::string& bytes, std::vector<std::string>& lines, std::vector<std::size_t>* ends) {
   std::size_t k = 0;
   while (k < bytes.size()) {
     const std::size_t e = bytes.find('\n', k);
     std::string line = bytes.substr(k, e == std::string::npos ? std::string::npos : e - k);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));
-    if (e == std::string::npos) break;
-    k = e + 1;
+    k = e == std::string::npos ? bytes.size() : e + 1;
+    if (ends != nullptr) ends->push_back(k);
   }
+}
+
+bool read_lines(const std::string& path, std::vector<std::string>& lines) {
+  std::string bytes;
+  if (!read_file(path, bytes)) return false;
+  split_lines(bytes, lines);
   return true;
 }
 

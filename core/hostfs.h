@@ -17,6 +17,7 @@
 //   absolute_dir         a directory path made absolute and normalised
 //   read_file            whole file into a string
 //   read_lines           a text file as lines, without their line ends
+//   split_lines          the same for a text in memory
 //   write_result         outcome of a replacing write
 //   replace_file         writes a file through a temporary beside it and a rename
 //   stage_file ...       the same in two steps, so that two files change together
@@ -69,6 +70,10 @@ bool read_file(const std::string& path, std::string& bytes);
 // (a CR ending a last line without line break is dropped too); a last line without line
 // break counts, an empty file has no line. False, lines untouched, when it cannot be read.
 bool read_lines(const std::string& path, std::vector<std::string>& lines);
+// The same cut of a text already read; when ends is given, the place where each line ends
+// (its line break included) is appended to it.
+void split_lines(const std::string& bytes, std::vector<std::string>& lines,
+                 std::vector<std::size_t>* ends = nullptr);
 
 // Outcome of replace_file and copy_file.
 enum class write_result {

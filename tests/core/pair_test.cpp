@@ -57,19 +57,11 @@ void next_generation(int g) {
 
 // calcul as the spectrum of generation g, with a history of that block alone.
 void generation(int g, int type = 3) {
-  const int n = 20 + g % 13;
-  done t;
-  t.define(2, n);
-  for (int j = 0; j < n; ++j) {
-    t.ldata(0, j, static_cast<float>(j));
-    t.ldata(1, j, static_cast<float>(g));
-  }
-  calcul.data(t.data(), 2, n);
   calcul.indexer(type);
   calcul.lecnomtot("res");
   calcul.ext.clear();
   calcul.ini_inf();
-  calcul.ad_inf("GEN", 1, "G", std::to_string(g));
+  next_generation(g);
 }
 
 // The generation a data file holds (its first value of column 1), -1 when unreadable.
