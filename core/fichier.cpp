@@ -301,8 +301,13 @@ void fichier::ad_inf_lines(const std::string& nom_t, const std::vector<std::stri
     return;
   }
   history += block;
-  if (replace_file(path, history, flush_mode::scratch) != write_result::ok)
-    dire_non_ecrit(histoire_non_ecrite, path, errno);
+  ecrire_inf(history);
+}
+
+bool fichier::ecrire_inf(const std::string& history) const {
+  if (replace_file(inf_path(), history, flush_mode::scratch) == write_result::ok) return true;
+  dire_non_ecrit(histoire_non_ecrite, resolve_path(inf_path()), errno);
+  return false;
 }
 
 int fichier::recup_info(const std::string& lu) const {
@@ -321,11 +326,7 @@ int fichier::recup_info(const std::string& lu) const {
       ask_message(inf + " does not belong to this " + nom_seul(data_path), "The data are read without it");
     return 0;
   }
-  if (replace_file(inf_path(), history.substr(0, a.longueur), flush_mode::scratch) != write_result::ok) {
-    dire_non_ecrit(histoire_non_ecrite, inf_path(), errno);
-    return 0;
-  }
-  return 1;
+  return ecrire_inf(history.substr(0, a.longueur)) ? 1 : 0;
 }
 
 int fichier::sauve_tmp(const std::string& nom_data, const std::string& nom_inf) const {
@@ -354,7 +355,8 @@ int fichier::essai_remplir(fichier& arg, const std::string& n_fichier) {
   std::string error;
   if (!read_data_file(in_workdir(n_fichier + ".tmp"), d, values, error)) return 0;
   if (values.nnpt() != arg.nnpt()) return 0;  // not the state that arg recorded
-  if (copy_file(in_workdir(n_fichier + ".inf"), inf_path(), flush_mode::scratch) != write_result::ok) return 0;
+  std::string history;
+  if (!read_file(in_workdir(n_fichier + ".inf"), history) || !ecrire_inf(history)) return 0;
   arg.data(values.data(), d, values.nnpt());
   copifichier(*this, arg);
   arg.liberedat();

@@ -4,7 +4,8 @@
 //   repprincipal, repdetrav   start directory and working directory of the run
 //   class fichier             a done with its file name parts, type and object name
 //     indexer, type_trac, nomer, lecnomtot, nomtot, nomf, nom_ext, inf_path
-//     ini_inf, get_inf, ad_inf, recup_info, sauve_tmp, liberedat, essai_remplir, sauver
+//     ini_inf, get_inf, ad_inf, ecrire_inf, recup_info, sauve_tmp, liberedat, essai_remplir,
+//     sauver
 //   controle_donnees          the size and CRC-32 a history records of its data file
 //   sauvegardes ...           the "SAVE FILE" blocks of a history, the last one
 //   appartenance_histoire     whether a history belongs to a data file
@@ -102,6 +103,9 @@ public:
     if (npar >= 0 && lines.size() > static_cast<std::size_t>(2 * npar)) lines.resize(2 * npar);
     ad_inf_lines(nom, lines);
   }
+  // Replaces the working information file by history, whole (not flushed: a scratch file);
+  // false after a box naming the file and the system's reason (the old file kept).
+  bool ecrire_inf(const std::string& history) const;
   // Copies the information file saved beside the data file (dis + rep + nom + ".inf") over
   // the working information file, when it belongs to the data file lu (the file just read;
   // nomtot() when empty): see appartenance_histoire. 1 when copied; 0 when it cannot be

@@ -489,7 +489,7 @@ void ecran_fit::sauver() {
   tout_effacer();
   sauv(calcul);
   copifichier(calcul, copie);
-  if (garde) replace_file(inf, historique);
+  if (garde) calcul.ecrire_inf(historique);
   tout_dessiner();
 }
 

@@ -162,9 +162,12 @@ void a_comparer(const fichier& f, const fichier& historique) {
   // The slots share one history: it becomes the history of the spectrum kept, so that the
   // comparison file lists and saves its own history and not that of an earlier one.
   if (slot.nomer().empty() || historique.nomer() == slot.nomer()) return;
-  if (historique.nomer().empty() ||
-      copy_file(historique.inf_path(), slot.inf_path()) != write_result::ok)
+  std::string history;
+  if (historique.nomer().empty() || !read_file(historique.inf_path(), history)) {
     slot.ini_inf();
+    return;
+  }
+  if (!slot.ecrire_inf(history)) slot.ini_inf();  // none rather than another spectrum's
 }
 
 void a_comparer(const fichier& f) { a_comparer(f, f); }
