@@ -136,6 +136,7 @@ int prendre_repdetrav(std::string& error) {
     if (r == 1) {
       repdetrav = dir;
       session_travail = n;
+      remove_dead_temporaries(dir);  // what a killed session there left half written
       return 1;
     }
     if (r < 0) {

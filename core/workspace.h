@@ -110,6 +110,7 @@ extern int session_travail;
 // first of temp/2/, temp/3/ ... that none holds, each held by a lock file with the process
 // number (temp/ornik.lck) released when the process ends. Sets session_travail. 1 when done;
 // 0 with the reason in error when the start directory cannot be written.
+// The temporaries that killed sessions left in the directory taken are removed.
 int prendre_repdetrav(std::string& error);
 // Before an accepted operation replaces calcul: copies calcul into state, writes calcul's
 // values and history to repdetrav under name (name.tmp, name.inf), releases state's values.

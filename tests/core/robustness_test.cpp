@@ -166,9 +166,11 @@ TEST_F(Robustness, AFailedReplaceSaysWhyAndLeavesNoTemporary) {
 
 TEST_F(Robustness, EachLiveSessionHasItsOwnWorkingDirectory) {
   std::string error;
-  // A lock left by a process that is gone is taken over.
+  // A lock left by a process that is gone is taken over, with the temporaries it left.
   put_file(dir + "temp/ornik.lck", "999999999\n");
+  put_file(dir + "temp/.calcul.inf.999999999.Ab3dE9", "half a history");
   ASSERT_EQ(prendre_repdetrav(error), 1) << error;
+  EXPECT_FALSE(file_exists(dir + "temp/.calcul.inf.999999999.Ab3dE9"));
   EXPECT_EQ(repdetrav, dir + "temp");
   EXPECT_EQ(session_travail, 1);
   EXPECT_EQ(get_file(dir + "temp/ornik.lck"), std::to_string(getpid()) + "\n");
