@@ -332,3 +332,14 @@ TEST(OrnikSaves, AFullDiskUnderTheWorkingDirectoryNeverEndsTheSession) {
     if (!std::getenv("ORNIK_TEST_KEEP")) fs::remove_all(start.parent_path());
   }
 }
+
+// Pictures and listings of lines left after the quit are written at the exit, from buffers
+// that outlive it.
+TEST(OrnikScriptEnd, SnapLinesAfterTheQuitAreWrittenAtTheExit) {
+  const ornik_run r = run_ornik("snap_at_exit", std::string("key Space\n") + quit_ornik() + "snap after\nscreen after\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string png = slurp(r.dir.parent_path() / "snaps" / "after.png");
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_TRUE(r.screens.count("after"));
+}
