@@ -7,7 +7,7 @@ Writes COUNT scripts OUT_DIR/walk-<SEED>-<n>.script. Each starts at the title, r
 and degenerate spectra from DATA_DIR (see scripts/fuzz_scripts.sh for what it holds), and
 then wanders: the menus, the 16 treatment screens with every key of their tables, shifted
 keys, numbers typed huge, negative, zero and garbage, clicks anywhere, saves into the start
-directory, into a directory that does not exist and over a directory, the restore question,
+directory and into directories that do not exist, the restore question,
 re-entries, pictures and screen listings (some after the quit). The walk does not follow
 what ornik shows: keys land wherever ornik is, which is the point.
 """
