@@ -134,20 +134,16 @@ int sauv(fichier& arg, bool inscrire) {
   // The name typed is the whole name: a dot in it starts no extension, so that the data
   // file and its ".inf" carry the same name (the type's extension is added on saving). A
   // file not saved keeps the name it had.
-  const fichier avant_noms = [&arg] {
-    fichier f;
-    f.lecnomtot(arg.nomtot());
-    return f;
-  }();
+  const std::string avant[4] = {arg.dis, arg.rep, arg.nom, arg.ext};
   arg.lecnomtot(nom);
   arg.nomf(nom);
   arg.ext.clear();
   const int r = arg.sauver(chemin, inscrire);
   if (!r) {
-    arg.dis = avant_noms.dis;
-    arg.rep = avant_noms.rep;
-    arg.nom = avant_noms.nom;
-    arg.ext = avant_noms.ext;
+    arg.dis = avant[0];
+    arg.rep = avant[1];
+    arg.nom = avant[2];
+    arg.ext = avant[3];
   }
   return r;
 }
