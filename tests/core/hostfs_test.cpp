@@ -145,3 +145,17 @@ TEST(HostFs, DirectoriesEndWithOneSlash) {
       {"", "/"}, {"/", "/"}, {"/data", "/data/"}, {"/data/", "/data/"}, {"run", "run/"}};
   for (const auto& c : cases) EXPECT_EQ(with_final_slash(c.dir), c.with) << c.dir;
 }
+
+TEST(HostFs, CreateMakesANewFileWholeAndNeverReplacesOne) {
+  scratch_dir d;
+  EXPECT_EQ(create_file(d / "pic_1.png", "new picture"), write_result::ok);
+  EXPECT_EQ(get_file(d / "pic_1.png"), "new picture");
+  errno = 0;
+  EXPECT_EQ(create_file(d / "pic_1.png", "another"), write_result::failed);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(get_file(d / "pic_1.png"), "new picture");
+  EXPECT_EQ(list_dir(d.path(), "*").size(), 1u);  // the temporary went
+  // A scratch replace writes the same bytes, only without the flush.
+  EXPECT_EQ(replace_file(d / "pic_1.png", "scratch", flush_mode::scratch), write_result::ok);
+  EXPECT_EQ(get_file(d / "pic_1.png"), "scratch");
+}
