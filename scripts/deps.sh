@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev zlib1g-dev libpng-dev
   console-setup-linux hershey-fonts-data
   man-db parallel gnuplot-nox
+  nlohmann-json3-dev
+  lintian dpkg-dev
   xvfb xdotool
 )
 # `make fuzz` alone needs clang with its fuzzer runtime: `deps.sh fuzz`.
