@@ -6,6 +6,7 @@
 #include "core/hostfs.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -144,12 +145,13 @@ bool is_column_header(const std::vector<std::string>& labels)
 bool read_feff_path(const std::string& name, feff_path& path, std::string& error)
 {
     std::vector<std::string> lines;
-    if (!read_lines(name, lines)) {
-        error = "cannot read " + name;
+    if (!read_input_lines(name, lines)) {
+        error = "cannot read " + name + ": " + std::strerror(errno);
         return false;
     }
     path = feff_path();
-    bool path_line = false, atoms_open = false;
+    bool path_line = false, atoms_open = false, atoms_label = false;
+    std::size_t path_line_no = 0; // the line of "nleg, deg, reff", from 1
     int column[6] = {-1, -1, -1, -1, -1, -1};
     std::size_t columns = 0; // fields a point line must hold
     std::size_t first_point = lines.size();
@@ -167,14 +169,23 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
                     reff = true, path.reff = value;
             }
             path_line = nleg && deg && reff;
+            path_line_no = n + 1;
             continue;
         }
         std::vector<std::string> labels = column_labels(line);
         if (labels == std::vector<std::string>{"x", "y", "z", "pot", "at#"}) {
-            atoms_open = true;
+            atoms_open = atoms_label = true;
             continue;
         }
         if (is_column_header(labels)) {
+            // The atoms come between the path line and the column header; without their
+            // label the header is not the one FEFF writes.
+            if (path_line && !atoms_label) {
+                error = name + ", line " + std::to_string(n + 1) +
+                        ": the column header comes without a line \"x y z pot at#\" before it listing the "
+                        "path's atoms; not a FEFF path file";
+                return false;
+            }
             for (int c = 0; c < 6; ++c) {
                 for (std::size_t j = 0; j < labels.size(); ++j)
                     if (labels[j] == needed_labels[c])
@@ -212,6 +223,15 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
                 (column[0] < 0 ? "column header \"k real[2*phc] mag[feff] phase[feff] red factor lambda\""
                                : "") +
                 ")";
+        return false;
+    }
+    // Half the path length sets the amplitude's mean-free-path loss exp(-2 R_eff / lambda):
+    // a value that is not a length of this world gives tables of zeros or of infinities.
+    if (!(path.reff > 0) || path.reff > path_reff_max) {
+        char reff[64];
+        std::snprintf(reff, sizeof reff, "%g", path.reff);
+        error = name + ", line " + std::to_string(path_line_no) + ": R_eff is " + reff +
+                " A; it must be above 0 and at most " + std::to_string(static_cast<int>(path_reff_max)) + " A";
         return false;
     }
     for (std::size_t n = first_point; n < lines.size(); ++n) {
@@ -284,14 +304,8 @@ void path_phase_amplitude(const feff_path& path, std::vector<double>& k, std::ve
     }
 }
 
-int meldor_path_main(int argc, char** argv)
+int meldor_path_main(const std::string& input, const std::string& name)
 {
-    if (argc != 4) {
-        std::fputs("meldor: use  meldor --path feffNNNN.dat NAME  (writes NAME.pha and NAME.amp)\n", stderr);
-        return 2;
-    }
-    const std::string input = argv[2];
-    const std::string name = argv[3];
     feff_path path;
     std::string error;
     if (!read_feff_path(input, path, error)) {
@@ -330,8 +344,9 @@ int meldor_path_main(int argc, char** argv)
     }
     for (const auto& [table, ext] : {std::pair<const done*, const char*>{&table_phi, ".pha"}, {&table_amp, ".amp"}}) {
         if (write_data_file(name + ext, *table) != write_result::ok) {
+            const int e = errno;
             std::fflush(stdout);
-            std::fprintf(stderr, "meldor: cannot write %s%s\n", name.c_str(), ext);
+            std::fprintf(stderr, "meldor: cannot write %s%s: %s\n", name.c_str(), ext, std::strerror(e));
             return 2;
         }
     }

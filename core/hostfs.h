@@ -17,6 +17,7 @@
 //   absolute_dir         a directory path made absolute and normalised
 //   read_file            whole file into a string
 //   read_lines           a text file as lines, without their line ends
+//   read_input_lines     the same, "-" naming the standard input (the console programs)
 //   write_result         outcome of a replacing write
 //   replace_file         writes a file through a temporary beside it and a rename
 //   stage_file ...       the same in two steps, so that two files change together
@@ -67,6 +68,9 @@ bool read_file(const std::string& path, std::string& bytes);
 // (a CR ending a last line without line break is dropped too); a last line without line
 // break counts, an empty file has no line. False, lines untouched, when it cannot be read.
 bool read_lines(const std::string& path, std::vector<std::string>& lines);
+// read_lines, except that the path "-" reads the standard input to its end, as the console
+// programs take it on their command lines.
+bool read_input_lines(const std::string& path, std::vector<std::string>& lines);
 
 // Outcome of replace_file and copy_file.
 enum class write_result {

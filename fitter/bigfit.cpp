@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 float aa_fit[15];
 int max_iter = 200;
@@ -187,10 +188,15 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
         bool fini = std::isfinite(chi2);  // an infinite chi-square never stalls
         long long estancadas = 0;
         const long long limite_estancadas = static_cast<long long>(mfit) * stop_value;
+        // The progress line is for a person watching: only on a terminal, never into a
+        // file or a pipe that a script reads.
+        const bool progression = isatty(STDOUT_FILENO) != 0;
         while (fini && static_cast<long long>(iteraciones) < static_cast<long long>(max_iter) - 1 &&
                estancadas < limite_estancadas) {
-            std::printf("Computing : Iteration...%d\r", iteraciones);
-            std::fflush(stdout);
+            if (progression) {
+                std::printf("Computing : Iteration...%d\r", iteraciones);
+                std::fflush(stdout);
+            }
             float anterior = chi2;
             nr_exit_if_singular(
                 mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
@@ -332,23 +338,19 @@ int bigfit(const std::vector<std::string>& par)
         if (!write_fit_json(fit_json(par_file, par, nombres, last_fit, guardado)))
             statut = 2;
     }
-    std::fputs("Thank you for using TAVRO", stdout);
+    std::fputs("Thank you for using TAVRO\n", stdout);
     attendre_touche();
     return statut;
 }
 
-int tavro_main(int argc, char** argv)
+int tavro_run(const std::string* nom_fichier)
 {
-    if (!take_json_option(argc, argv, json_output)) {
-        std::fputs("tavro: --json must be followed by the name of the file to write\n", stderr);
-        return 2;
-    }
     std::string nom_par = "param.inp";
-    if (argc < 2) {
+    if (nom_fichier == nullptr) {
         std::printf("\nUse: TAVRO parameter_file.inp\n\nExample:  TAVRO c:\\tmp\\znpar.inp\n\n");
         std::printf("Note: if you run just TAVRO, the equivalent command is :\nTAVRO param.inp\n\n");
     } else {
-        nom_par = argv[1];
+        nom_par = *nom_fichier;
     }
     std::vector<std::string> par;
     fill_par(par, num_par_tavro, nom_par);

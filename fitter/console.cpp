@@ -27,20 +27,18 @@ void console_programme(const char* nom)
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool option_seule(int argc, char** argv, const char* aide)
+void afficher_version()
 {
-    if (argc != 2)
-        return false;
-    const std::string a = argv[1];
-    if (a == "--help" || a == "-h") {
-        std::fputs(aide, stdout);
-        return true;
-    }
-    if (a == "--version") {
-        std::printf("%s %s\n", programme_, XAS_VERSION);
-        return true;
-    }
-    return false;
+    std::printf("%s %s\n", programme_, XAS_VERSION);
+}
+
+int erreur_usage(const std::string& quoi, const char* usage)
+{
+    vider_sortie();
+    if (!quoi.empty())
+        std::fprintf(stderr, "%s: %s\n", programme_, quoi.c_str());
+    std::fputs(usage, stderr);
+    return 2;
 }
 
 int fin_console(int statut)
@@ -72,18 +70,29 @@ void attendre_touche()
     tcsetattr(STDIN_FILENO, TCSANOW, &ancien);
 }
 
-void quitter(const char* texte, int statut)
+namespace {
+// texte on standard output as a whole line.
+void ligne_sortie(const char* texte)
 {
     std::fputs(texte, stdout);
+    const std::size_t n = std::strlen(texte);
+    if (n > 0 && texte[n - 1] != '\n')
+        std::fputc('\n', stdout);
+}
+} // namespace
+
+void quitter(const char* texte, int statut)
+{
+    ligne_sortie(texte);
     attendre_touche();
     std::exit(fin_console(statut));
 }
 
 void quitter(const char* texte, int statut, const std::string& detalle)
 {
-    std::fputs(texte, stdout);
+    ligne_sortie(texte);
     vider_sortie();
-    std::fprintf(stderr, "%s%s: %s\n", texte[0] != '\0' ? "\n" : "", programme_, detalle.c_str());
+    std::fprintf(stderr, "%s: %s\n", programme_, detalle.c_str());
     attendre_touche();
     std::exit(fin_console(statut));
 }

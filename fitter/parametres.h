@@ -47,8 +47,10 @@ extern const char* const val_par_tavro[num_par_tavro];
 // value in param[k] (resized to numparam): the text after the key and one separator
 // character on the last line that begins with the key (letter case ignored), or else the
 // default val_par[k]. num_par_found receives the number of lines that matched a key.
-// Returns 1. A file that cannot be read (a directory, for one) prints "Could not read
-// file", waits for a key and ends the program with status 2.
+// The name "-" reads the standard input. Returns 1. A file that cannot be read (a
+// directory, for one), or a key's value that holds a control character other than a tab
+// (a NUL byte, for one; the key and the line named on standard error), prints "Could not
+// read file", waits for a key and ends the program with status 2.
 int lectura_fic_parametros(const std::string& nom_fic, int numparam,
                            const char* const nom_parametros[], std::vector<std::string>& param,
                            int& num_par_found, const char* const val_par[]);

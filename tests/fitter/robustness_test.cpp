@@ -72,7 +72,7 @@ TEST_F(TavroRobustness, AFileSizeLimitFailsTheSaveLikeAFullDisk)
     EXPECT_EQ(r.statut, 2);
     EXPECT_NE(r.erreur.find("tavro: cannot write ./out.fit: File too large"), std::string::npos) << r.erreur;
     EXPECT_EQ(r.sortie.find("Fit file saved"), std::string::npos);
-    EXPECT_EQ(r.sortie.substr(r.sortie.size() - 25), "Thank you for using TAVRO");
+    EXPECT_EQ(r.sortie.substr(r.sortie.size() - 26), "Thank you for using TAVRO\n");
     EXPECT_EQ(lire_fichier(dossier / "out.fit"), "old fit\n");
     EXPECT_EQ(fichiers("out.fit"), std::vector<std::string>{"out.fit"});  // no temporary left
 }
@@ -131,7 +131,7 @@ TEST_F(TavroRobustness, TablesWhoseKDecreasesAreRefusedByName)
         ecrire_fichier(dossier / c.fichier, joindre(c.lignes));
         execution r = lancer(tavro, {"p.inp"}, dossier.chemin());
         EXPECT_EQ(r.statut, 2) << c.fichier;
-        EXPECT_EQ(r.sortie, "Could not read file");
+        EXPECT_EQ(r.sortie, "Could not read file\n");
         EXPECT_NE(r.erreur.find(c.erreur), std::string::npos) << r.erreur;
         EXPECT_FALSE(std::filesystem::exists(dossier / "out.fit"));
     }
@@ -160,18 +160,18 @@ TEST_F(TavroRobustness, FilesThatCannotBeReadAreNamedWithTheReason)
         std::vector<std::string> arguments;
         std::string erreur;
     };
-    for (const cas& c : {cas{{"missing.inp"}, "\ntavro: cannot read the parameter file missing.inp: No such file or directory\n"},
-                         cas{{"dir.inp"}, "\ntavro: cannot read the parameter file dir.inp: Is a directory\n"}}) {
+    for (const cas& c : {cas{{"missing.inp"}, "tavro: cannot read the parameter file missing.inp: No such file or directory\n"},
+                         cas{{"dir.inp"}, "tavro: cannot read the parameter file dir.inp: Is a directory\n"}}) {
         execution r = lancer(tavro, c.arguments, dossier.chemin());
         EXPECT_EQ(r.statut, 2);
-        EXPECT_EQ(r.sortie, "Could not read file");
+        EXPECT_EQ(r.sortie, "Could not read file\n");
         EXPECT_EQ(r.erreur, c.erreur);
     }
     parametres("amplitude1 missing.amp\n");
     execution r = lancer(tavro, {"p.inp"}, dossier.chemin());
     EXPECT_EQ(r.statut, 2);
-    EXPECT_EQ(r.sortie, "Could not read file");
-    EXPECT_EQ(r.erreur, "\ntavro: Cannot open ./missing.amp: No such file or directory\n");
+    EXPECT_EQ(r.sortie, "Could not read file\n");
+    EXPECT_EQ(r.erreur, "tavro: Cannot open ./missing.amp: No such file or directory\n");
 }
 
 } // namespace
