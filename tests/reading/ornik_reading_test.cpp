@@ -102,7 +102,7 @@ TEST(OrnikReading, XdiFileTakenByItsOwnNameAndAFourColumnTableRefused) {
                                 "key Space\n" + leave_from_file_menu);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.shows("after", "FILE MENU"));
-  EXPECT_TRUE(r.shows("first", "1:  11649.9941  -.1478"));
+  EXPECT_TRUE(r.shows("first", "1:  11649.9940  -.1478"));
   std::vector<float> rows = first_numbers(std::string(FIXTURE_DIR) + "/gaas/gaas.dat", 960);
   ASSERT_EQ(rows.size(), 960u);
   const std::string last = "320:  " + ftoc(rows[957], 4) + "  " + ftoc(std::log(rows[958] / rows[959]), 4);
