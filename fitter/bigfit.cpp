@@ -353,7 +353,9 @@ int tavro_run(const std::string* nom_fichier)
         nom_par = *nom_fichier;
     }
     std::vector<std::string> par;
-    fill_par(par, num_par_tavro, nom_par);
+    std::string refus;
+    if (!fill_par(par, num_par_tavro, nom_par, &refus))
+        quitter("Could not read file", 2, refus);
     par_file = nom_par;
     return bigfit(par);
 }

@@ -62,7 +62,7 @@ bool commence_par(const std::string& ligne, const char* cle)
 
 int lectura_fic_parametros(const std::string& nom_fic, int numparam,
                            const char* const nom_parametros[], std::vector<std::string>& param,
-                           int& num_par_found, const char* const val_par[])
+                           int& num_par_found, const char* const val_par[], std::string* refus)
 {
     std::vector<std::string> lignes;
     if (!read_input_lines(nom_fic, lignes))
@@ -91,10 +91,11 @@ int lectura_fic_parametros(const std::string& nom_fic, int numparam,
                 if ((u < 0x20 && c != '\t') || u == 0x7f) {
                     char octet[8];
                     std::snprintf(octet, sizeof octet, "0x%02x", u);
-                    quitter("Could not read file", 2,
-                            (nom_fic == "-" ? std::string("the standard input") : nom_fic) + ", line " +
-                                std::to_string(n + 1) + ": the value of \"" + nom_parametros[k] +
-                                "\" holds the control character " + octet);
+                    if (refus)
+                        *refus = (nom_fic == "-" ? std::string("the standard input") : nom_fic) + ", line " +
+                                 std::to_string(n + 1) + ": the value of \"" + nom_parametros[k] +
+                                 "\" holds the control character " + octet;
+                    return 0;
                 }
             }
             ++num_par_found;
@@ -104,11 +105,10 @@ int lectura_fic_parametros(const std::string& nom_fic, int numparam,
     return 1;
 }
 
-int fill_par(std::vector<std::string>& par, int num_par, const std::string& nom_fic_par)
+int fill_par(std::vector<std::string>& par, int num_par, const std::string& nom_fic_par, std::string* refus)
 {
     if (num_par > num_par_tavro)
         num_par = num_par_tavro;
     int trouves = 0;
-    lectura_fic_parametros(nom_fic_par, num_par, nom_parametros_tavro, par, trouves, val_par_tavro);
-    return 1;
+    return lectura_fic_parametros(nom_fic_par, num_par, nom_parametros_tavro, par, trouves, val_par_tavro, refus);
 }
