@@ -43,21 +43,9 @@ int main(int argc, char** argv)
     opterr = 0;  // the messages below name the program, whatever argv[0] is
     const char* path_file = nullptr;
     for (int c; (c = getopt_long(argc, argv, ":h", options, nullptr)) != -1;) {
-        switch (c) {
-        case 'p':
-            path_file = optarg;
-            break;
-        case 'h':
-            std::fputs(aide_, stdout);
-            return fin_console(0);
-        case 'V':
-            afficher_version();
-            return fin_console(0);
-        case ':':
-            return erreur_usage(std::string(argv[optind - 1]) + " needs a value", usage_);
-        default:
-            return erreur_usage("unknown option " + std::string(argv[optind - 1]), usage_);
-        }
+        if (c != 'p')
+            return option_commune(c, argv, aide_, usage_);
+        path_file = optarg;
     }
     const std::vector<std::string> args(argv + optind, argv + argc);
     if (path_file != nullptr && args.size() != 1)

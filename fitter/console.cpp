@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <getopt.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,26 @@ int erreur_usage(const std::string& quoi, const char* usage)
         std::fprintf(stderr, "%s: %s\n", programme_, quoi.c_str());
     std::fputs(usage, stderr);
     return 2;
+}
+
+int option_commune(int code, char** argv, const char* aide, const char* usage)
+{
+    switch (code) {
+    case 'h':
+        std::fputs(aide, stdout);
+        return fin_console(0);
+    case 'V':
+        afficher_version();
+        return fin_console(0);
+    case ':':
+        return erreur_usage(std::string(argv[optind - 1]) + " needs a value", usage);
+    default:
+        // A short option is named by its letter (it may stand in a cluster, -xh), a long one
+        // by the argument that holds it.
+        return erreur_usage("unknown option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
+                                                             : std::string(argv[optind - 1])),
+                            usage);
+    }
 }
 
 int fin_console(int statut)

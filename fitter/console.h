@@ -6,6 +6,7 @@
 //   fin_console       the exit status, once standard output is known to be written whole
 //   afficher_version  "<name> <version>" for --version
 //   erreur_usage      a command-line mistake: what is wrong and the usage, status 2
+//   option_commune    the options every console program takes (--help, --version, mistakes)
 #pragma once
 
 #include <string>
@@ -37,3 +38,9 @@ void afficher_version();
 // A command-line mistake: "<name>: <quoi>" (when quoi is not empty) and the usage text,
 // both on standard error. Returns 2, the status of a wrong command line.
 int erreur_usage(const std::string& quoi, const char* usage);
+
+// The cases that every console program's getopt_long loop shares ("h" optstring ":h", long
+// options "help" giving 'h' and "version" giving 'V'): 'h' prints aide, 'V' the version
+// (both then status 0 once standard output is written), ':' an option without its value and
+// any other code an unknown option (erreur_usage, status 2). Returns that exit status.
+int option_commune(int code, char** argv, const char* aide, const char* usage);

@@ -39,23 +39,11 @@ int main(int argc, char** argv)
                               {nullptr, 0, nullptr, 0}};
     opterr = 0;  // the messages below name the program, whatever argv[0] is
     for (int c; (c = getopt_long(argc, argv, ":h", options, nullptr)) != -1;) {
-        switch (c) {
-        case 'j':
-            if (std::string(optarg) == "-")
-                return erreur_usage("--json -: the standard output holds the results table; name a file", usage_);
-            json_output = optarg;
-            break;
-        case 'h':
-            std::fputs(aide_, stdout);
-            return fin_console(0);
-        case 'V':
-            afficher_version();
-            return fin_console(0);
-        case ':':
-            return erreur_usage(std::string(argv[optind - 1]) + " needs a value", usage_);
-        default:
-            return erreur_usage("unknown option " + std::string(argv[optind - 1]), usage_);
-        }
+        if (c != 'j')
+            return option_commune(c, argv, aide_, usage_);
+        if (std::string(optarg) == "-")
+            return erreur_usage("--json -: the standard output holds the results table; name a file", usage_);
+        json_output = optarg;
     }
     if (argc - optind > 1)
         return erreur_usage("one parameter file at most; \"" + std::string(argv[optind + 1]) + "\" is one too many",
