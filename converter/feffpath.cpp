@@ -144,9 +144,10 @@ bool is_column_header(const std::vector<std::string>& labels)
 
 bool read_feff_path(const std::string& name, feff_path& path, std::string& error)
 {
+    const std::string shown = name == "-" ? "the standard input" : name; // in the messages
     std::vector<std::string> lines;
     if (!read_input_lines(name, lines)) {
-        error = "cannot read " + name + ": " + std::strerror(errno);
+        error = "cannot read " + shown + ": " + std::strerror(errno);
         return false;
     }
     path = feff_path();
@@ -181,7 +182,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
             // The atoms come between the path line and the column header; without their
             // label the header is not the one FEFF writes.
             if (path_line && !atoms_label) {
-                error = name + ", line " + std::to_string(n + 1) +
+                error = shown + ", line " + std::to_string(n + 1) +
                         ": the column header comes without a line \"x y z pot at#\" before it listing the "
                         "path's atoms; not a FEFF path file";
                 return false;
@@ -191,7 +192,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
                     if (labels[j] == needed_labels[c])
                         column[c] = static_cast<int>(j);
                 if (column[c] < 0) {
-                    error = name + " is not a FEFF path file (its column header has no \"" + needed_labels[c] +
+                    error = shown + " is not a FEFF path file (its column header has no \"" + needed_labels[c] +
                             "\" column)";
                     return false;
                 }
@@ -217,7 +218,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
         }
     }
     if (!path_line || column[0] < 0) {
-        error = name + " is not a FEFF path file (it has no " +
+        error = shown + " is not a FEFF path file (it has no " +
                 (path_line ? std::string("") : std::string("line \"nleg, deg, reff, ...\"")) +
                 (!path_line && column[0] < 0 ? " and no " : "") +
                 (column[0] < 0 ? "column header \"k real[2*phc] mag[feff] phase[feff] red factor lambda\""
@@ -230,7 +231,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
     if (!(path.reff > 0) || path.reff > path_reff_max) {
         char reff[64];
         std::snprintf(reff, sizeof reff, "%g", path.reff);
-        error = name + ", line " + std::to_string(path_line_no) + ": R_eff is " + reff +
+        error = shown + ", line " + std::to_string(path_line_no) + ": R_eff is " + reff +
                 " A; it must be above 0 and at most " + std::to_string(static_cast<int>(path_reff_max)) + " A";
         return false;
     }
@@ -238,7 +239,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
         std::vector<std::string> f = fields(lines[n]);
         if (f.empty() || f[0][0] == '#')
             continue;
-        const std::string where = name + ", line " + std::to_string(n + 1) + ": ";
+        const std::string where = shown + ", line " + std::to_string(n + 1) + ": ";
         double v[6];
         bool ok = f.size() >= columns;
         for (int c = 0; ok && c < 6; ++c)
@@ -263,7 +264,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
         path.lambda.push_back(v[5]);
     }
     if (path.k.size() < 4) {
-        error = name + " holds " + std::to_string(path.k.size()) + " k point(s); a path needs at least four";
+        error = shown + " holds " + std::to_string(path.k.size()) + " k point(s); a path needs at least four";
         return false;
     }
     // The tables run from 0 to the last k: a last k not above 0 leaves them empty, and one
@@ -271,7 +272,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
     if (!(path.k.back() > 0) || path.k.back() > path_k_max) {
         char last[64];
         std::snprintf(last, sizeof last, "%g", path.k.back());
-        error = name + ": the last k is " + last + "; it must be above 0 and at most " +
+        error = shown + ": the last k is " + last + "; it must be above 0 and at most " +
                 std::to_string(static_cast<int>(path_k_max)) + " A^-1";
         return false;
     }
