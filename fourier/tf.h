@@ -24,10 +24,9 @@ extern const char* const noms_fenetre[4];
 // Computing-mode names by number (0 one weight, 1 the three weights).
 extern const char* const noms_mode[2];
 
-// Replaces the values of calcul by their linear interpolation on the grid min + i pas,
-// i = 1 .. nb - 2 (nb = trunc((max - min) / pas), min and max its lowest and highest
-// abscissa), after turning every abscissa E (eV above the edge) into k = 0.5122 sqrt(E) when
-// ek is not 0; calcul becomes an ".exk" (type 5). Returns the number of points kept; with
+// Replaces the values of calcul by their linear interpolation on the grid of whole
+// multiples of pas of regrille_k (numeric/transform.h), after turning every abscissa E (eV
+// above the edge) into k = 0.5122 sqrt(E) when ek is not 0; calcul becomes an ".exk" (type 5). Returns the number of points kept; with
 // fewer than 4 points on the new grid calcul is left as it was and 0 is returned, with more
 // than grille_tf_max steps (a k range far beyond any spectrum) it is left as it was and -1
 // is returned. Negative energies (below the edge) have no k and are dropped before the

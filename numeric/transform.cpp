@@ -12,6 +12,26 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 // k = facteur_k sqrt(E), E in eV.
 constexpr double facteur_k = 0.5122;
+// A place on the grid that lies within a thousandth of a step of a whole one is that one:
+// the float steps of a grid of multiples of pas carry rounding of about 1e-7 of a step.
+constexpr double tolerance_grille = 1e-3;
+
+// x / pas, taken to the nearest whole number when it lies within the tolerance of one, else
+// cut below (formed in double: no int is made of it here).
+double place_grille(float x, float pas) {
+  const double q = static_cast<double>(x) / pas;
+  const double proche = std::nearbyint(q);
+  return std::fabs(q - proche) <= tolerance_grille ? proche : std::floor(q);
+}
+
+// The first multiple of pas at or above x (x itself when it is one within the tolerance,
+// so that a spectrum already on the grid keeps its very abscissae).
+float multiple_pas(float x, float pas) {
+  const double q = static_cast<double>(x) / pas;
+  const double proche = std::nearbyint(q);
+  if (std::fabs(q - proche) <= tolerance_grille) return x;
+  return static_cast<float>(std::ceil(q) * pas);
+}
 }  // namespace
 
 double pas_r(float pas) { return pi / (static_cast<double>(pas) * points_tf); }
@@ -33,7 +53,8 @@ int regrille_k(const float* xs, const float* ys, int npt, float pas, bool ek,
   }
   const int n = static_cast<int>(x.size());
   if (n < 2) return 0;
-  const float lo = x.front(), hi = x.back();
+  const float hi = x.back();
+  const float lo = multiple_pas(x.front(), pas);
   // The count of grid steps, formed in double: a range of 1e38 or more is no int.
   const double pas_grille = (static_cast<double>(hi) - lo) / pas;
   if (!(pas_grille <= grille_tf_max)) return -1;
@@ -114,7 +135,7 @@ refus_tf prepare_tf(const float* k, int npt, const fenetre_tf& f, float pas, int
   if ((i4 - i1 + 1) % 2 != 0) --i4;
   // Each flank spans at least one grid step, or its taper would divide 0 by 0.
   if (i4 <= i1 || (!kaiser && (i2 <= i1 || i4 <= i3))) return refus_tf::largeur;
-  const double debut = static_cast<double>(k[0]) / pas;  // no int beyond the array
+  const double debut = place_grille(k[0], pas);  // no int beyond the array
   if (!(debut >= 0 && debut < points_tf)) return refus_tf::tableau;
   const int decalage = static_cast<int>(debut);
   if (i4 + decalage >= points_tf) return refus_tf::tableau;

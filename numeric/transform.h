@@ -16,8 +16,10 @@
 //
 // The transformed points i1..i4 are those of the abscissa column from the first point at or
 // above x1 to the first point at or above x4 (i1 made even, the count made even); element
-// p + trunc(k0 / pas) of the 2048-point array, k0 the first abscissa, receives
-// y_p w_p k_p^n. The result rows m = 0..204 hold R = m pi / (2048 pas), |F|, Re F and Im F of
+// p + m0 of the 2048-point array receives y_p w_p k_p^n, m0 the place of the first abscissa
+// k0 on the grid: k0 / pas, taken to the nearest whole number when k0 lies within a
+// thousandth of a step of a multiple of pas, else cut. On the regular grid of regrille_k,
+// made of multiples of pas, element m thus stands for k = m pas. The result rows m = 0..204 hold R = m pi / (2048 pas), |F|, Re F and Im F of
 // F_m = sum_j a_j exp(+2 pi i j m / 2048) (no normalising factor).
 #pragma once
 
@@ -44,9 +46,11 @@ struct fenetre_tf {
 inline constexpr double grille_tf_max = 1e6;
 
 // The signal (x[p], y[p]), p = 0..n-1, x increasing, as its linear interpolation kx, ky on
-// the regular grid min + i pas, i = 1 .. nb - 2 (nb = trunc((max - min) / pas), min and
-// max its lowest and highest abscissa), after turning every abscissa E (eV above the edge)
-// into k = 0.5122 sqrt(E) when ek is true. Returns the number of points kept; with fewer
+// the regular grid k0 + i pas, i = 1 .. nb - 2, after turning every abscissa E (eV above
+// the edge) into k = 0.5122 sqrt(E) when ek is true: k0 is the first multiple of pas at or
+// above the lowest abscissa (the lowest abscissa itself when it lies within a thousandth of
+// a step of a multiple), nb = trunc((max - k0) / pas), max the highest abscissa. Every grid
+// point is thus a whole multiple of pas. Returns the number of points kept; with fewer
 // than 4 points on the new grid 0 is returned, with more than grille_tf_max steps -1 (kx
 // and ky are then left as they were). Negative energies (below the edge) have no k and are
 // dropped before the conversion.
