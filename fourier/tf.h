@@ -4,7 +4,8 @@
 // shared with tavro's fit in R space.
 //
 // Index
-//   noms_fenetre, noms_mode                 window and computing-mode names as shown
+//   noms_mode                               computing-mode names as shown (window names:
+//                                           noms_fenetre of numeric/transform.h)
 //   mis_pas_ct                              calcul to k (from E) on the regular grid
 //   transformee                             window, k^n weight and 2048-point FFT of a signal
 //   tf__                                    transformee of calcul into tampon, with the curves
@@ -19,8 +20,6 @@
 #include "core/fichier.h"
 #include "numeric/transform.h"
 
-// Window names by number (0 Hanning, 1 Sinus, 2 Parzen, 3 Kaiser), as the screen shows them.
-extern const char* const noms_fenetre[4];
 // Computing-mode names by number (0 one weight, 1 the three weights).
 extern const char* const noms_mode[2];
 

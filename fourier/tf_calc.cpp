@@ -8,7 +8,6 @@
 
 #include "core/workspace.h"
 
-const char* const noms_fenetre[4] = {"Hanning", "Sinus", "Parzen", "Kaiser"};
 const char* const noms_mode[2] = {"One k weight", "k1,k2 et k3"};
 
 int mis_pas_ct(float pas, int ek) {

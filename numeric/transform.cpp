@@ -34,6 +34,8 @@ float multiple_pas(float x, float pas) {
 }
 }  // namespace
 
+const char* const noms_fenetre[4] = {"Hanning", "Sinus", "Parzen", "Kaiser"};
+
 double pas_r(float pas) { return pi / (static_cast<double>(pas) * points_tf); }
 
 int regrille_k(const float* xs, const float* ys, int npt, float pas, bool ek,

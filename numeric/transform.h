@@ -4,7 +4,7 @@
 //
 // Index
 //   pas_tf, points_tf, lignes_tf, pas_r     the k grid, the transform size, the result rows
-//   fenetre_tf                              the window and its limits
+//   noms_fenetre, fenetre_tf                the window names, the window and its limits
 //   regrille_k                              a signal (k or E) on the regular k grid
 //   grille_tf_max                           the most steps of that grid
 //   bessi0                                  modified Bessel function I0 (Kaiser window)
@@ -33,6 +33,9 @@ inline constexpr int points_tf = 2048;
 inline constexpr int lignes_tf = 205;
 // Distance step of the result rows for the k step pas: pi / (2048 pas), A.
 double pas_r(float pas);
+
+// Window names by number (0 Hanning, 1 Sinus, 2 Parzen, 3 Kaiser), as the screen shows them.
+extern const char* const noms_fenetre[4];
 
 // A window and its limits. Kaiser (numw 3) uses x1, x4 and tau only.
 struct fenetre_tf {
