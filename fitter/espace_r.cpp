@@ -66,7 +66,12 @@ bool regriller_r(const done& experimental, bool energie, const std::string& nom,
                                 d.k, d.chi);
     if (kept > 0)
         return true;
-    std::fprintf(stderr, "tavro: %s holds too few points on the transform grid of %.2f A-1\n", nom.c_str(), pas_tf);
+    if (kept < 0)
+        std::fprintf(stderr, "tavro: the k range of %s spans more than %.0f steps of the transform grid\n",
+                     nom.c_str(), grille_tf_max);
+    else
+        std::fprintf(stderr, "tavro: %s holds too few points on the transform grid of %.2f A-1\n", nom.c_str(),
+                     pas_tf);
     return false;
 }
 

@@ -38,7 +38,8 @@ struct donnees_r {
 
 // The experimental table (k, or E - E0 in eV when energie, turned into k as the transform
 // screen does) regridded into d.k and d.chi. False, with a message on standard error
-// naming nom (the data file), when it holds too few points on the grid.
+// naming nom (the data file), when it holds too few points on the grid or its k range spans
+// more steps than the grid may hold.
 bool regriller_r(const done& experimental, bool energie, const std::string& nom, donnees_r& d);
 
 // The regridded data of d windowed and transformed with the k weight kweight over the rows
