@@ -227,7 +227,8 @@ TEST(TavroStatistics, KSquaredWeightedFitAgreesWithAnIndependentOne)
 TEST(TavroStatistics, WithoutTheNewKeysTheResultsAreTodays)
 {
     run_gaas sans({});
-    run_gaas avec(valeurs{{"kmin", "3"}, {"kmax", "11"}, {"kweight", "0"}, {"unknown_key", "5"}});
+    run_gaas avec(valeurs{{"kmin", "3"}, {"kmax", "11"}, {"kweight", "0"}, {"space", "k"}, {"rmin", "1"},
+                          {"window", "0"}, {"unknown_key", "5"}});
     ASSERT_EQ(sans.r.statut, 0);
     ASSERT_EQ(avec.r.statut, 0);
     EXPECT_EQ(sans.r.sortie, avec.r.sortie);
