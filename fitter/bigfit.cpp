@@ -428,15 +428,20 @@ int bigfit(const std::vector<std::string>& par)
     // its history, or from "rwidth".
     fit_space_in_use = espacio;
     float r1 = 0, r2 = 0;
-    if (historia_filtro(nom_exp, r1, r2) || (std::isfinite(espacio.rwidth) && (r2 = espacio.rwidth) > 0)) {
+    const bool historia = historia_filtro(nom_exp, r1, r2);
+    if (!historia && std::isfinite(espacio.rwidth))
+        r2 = espacio.rwidth;
+    if ((historia || std::isfinite(espacio.rwidth)) && file_to_fit.nnpt() > 0) {
         fit_space_in_use.r1 = r1;
         fit_space_in_use.r2 = r2;
-        fit_space_in_use.k1 = file_to_fit.nnpt() > 0 ? file_to_fit.data(0, 0) : 0.0f;
-        fit_space_in_use.k2 = file_to_fit.nnpt() > 0 ? file_to_fit.data(0, file_to_fit.nnpt() - 1) : 0.0f;
+        fit_space_in_use.k1 = file_to_fit.data(0, 0);
+        fit_space_in_use.k2 = file_to_fit.data(0, file_to_fit.nnpt() - 1);
     }
 
     float chisq = 0;
-    if (!fit_fit(&chisq, a, stop_value))
+    const int ajustado = fit_fit(&chisq, a, stop_value);
+    fit_space_in_use = fit_space{};  // a later fit_fit of this process starts from k space
+    if (!ajustado)
         return 2;
     return terminar(par, nombres_json(nom_exp, nom_out, nom_pha, nom_amp), comun.col(0), comun.nnpt(), nom_out);
 }
@@ -479,8 +484,10 @@ int ajustar_en_r(const std::vector<std::string>& par, const std::vector<std::str
     derivar_tablas();
     fit_space_in_use = espacio;
     float chisq = 0;
-    if (!ajuster(datos.x.data(), datos.y.data(), datos.sig.data(), datos.points(), modele_r, &datos, &chisq, a,
-                 stop_value))
+    const int ajustado = ajuster(datos.x.data(), datos.y.data(), datos.sig.data(), datos.points(), modele_r, &datos,
+                                 &chisq, a, stop_value);
+    fit_space_in_use = fit_space{};
+    if (!ajustado)
         return 2;
     // The model over the data's k range that the tables cover, unfiltered.
     std::vector<float> k;
