@@ -83,6 +83,14 @@ bool read_fit_space(const std::vector<std::string>& par, const fit_range& range,
     for (int i = 0; i < 4; ++i)
         if (!real_or(par, cles[i], par_defaut[i], w[i]))
             return false;
+    // Checked as the floats they become (1e39 is no float; 3.0000000001 is 3).
+    auto en_float = [](double& v) { v = static_cast<float>(v); return std::isfinite(v); };
+    if (!en_float(rmin) || !en_float(rmax) || !en_float(tau) || !en_float(w[0]) || !en_float(w[1]) ||
+        !en_float(w[2]) || !en_float(w[3])) {
+        std::fprintf(stderr, "tavro: a value of \"rmin\", \"rmax\", \"tau\" or of the window limits is beyond the "
+                             "range of a float\n");
+        return false;
+    }
     if (!(rmin >= 0 && rmin < rmax)) {
         std::fprintf(stderr, "tavro: \"rmin\" (%s) must be 0 or above and below \"rmax\" (%s)\n",
                      par[p_rmin].c_str(), par[p_rmax].c_str());

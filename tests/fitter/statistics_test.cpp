@@ -405,6 +405,8 @@ TEST(TavroRSpace, KeysThatCannotBeUsedAreRefused)
         {{{"tau", "0"}}, "\"tau\" is 0"},
         {{{"wk4", "30"}}, "the window 3 to 30 reaches beyond"},
         {{{"rwidth", "-1"}}, "\"rwidth\" is -1"},
+        {{{"wk1", "1e39"}}, "beyond the range of a float"},
+        {{{"wk2", "3.0000000001"}, {"wk1", "3"}}, "the window limits 3 3 10 11 must increase"},
     };
     for (const auto& c : cas) {
         valeurs v = gaas_r;
