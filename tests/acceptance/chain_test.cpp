@@ -2,7 +2,8 @@
 // the raw spectrum, refers it to its edge, extracts chi with the pre-edge and after-edge
 // backgrounds, transforms it, takes the phase and the amplitude of the first shell out of the
 // transform and keeps the inverse transform of that shell as a ".ti2". tavro fits that file
-// with FEFF's phase and amplitude, then with the ones ornik extracted; last, ornik's fit
+// with FEFF's phase and amplitude, the unfiltered chi in R space with them, then the ".ti2"
+// with the phase and amplitude ornik extracted; last, ornik's fit
 // screen fits it with E0 fixed where tavro found it. The distance of the first shell known
 // from the crystal structure is 2.448 A, its number of neighbours 4.
 #include <cstdio>
@@ -50,13 +51,14 @@ struct tavro_fit {
   json_value json;
   double n = 0, r = 0, s2 = 0, e0 = 0;
 };
+// more: further keys (in_file again for another input).
 tavro_fit fit_with_tavro(const fs::path& dir, const std::string& tables, const std::string& lambda,
-                         int pi1) {
-  const std::string name = tables + "_pi" + std::to_string(pi1);
+                         int pi1, const std::string& more = "") {
+  const std::string name = tables + "_pi" + std::to_string(pi1) + (more.empty() ? "" : "_r");
   ecrire_fichier(dir / (name + ".inp"),
                  "directory ./\nin_file gaas.ti2\nphase1 " + tables + ".pha\namplitude1 " + tables +
                      ".amp\nout_file " + name + ".fit\nshells 1\nl123 " + lambda +
-                     "\nfl123 1\nfe1 0\npi1 " + std::to_string(pi1) + "\n");
+                     "\nfl123 1\nfe1 0\npi1 " + std::to_string(pi1) + "\n" + more);
   tavro_fit f;
   f.run = lancer(TAVRO_BIN, {name + ".inp", "--json", name + ".json"}, dir);
   EXPECT_EQ(f.run.statut, 0) << f.run.sortie << f.run.erreur;
@@ -111,6 +113,13 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
   // tavro with FEFF's tables, lambda fixed at 100: the distance of the crystal within 0.02.
   const tavro_fit feff = fit_with_tavro(chain.dir, "gaas_feff", "100", 0);
   EXPECT_NEAR(feff.r, r_crystal, 0.02);
+  // The same tables in R space on the unfiltered chi (gaas_chi.eex; k^2, Hanning 3 4 10 11,
+  // R 1.5 to 2.8 A): the crystal's distance within 0.005, and within its stated +/- times 2.
+  const tavro_fit r_space = fit_with_tavro(chain.dir, "gaas_feff", "100", 0,
+                                           "in_file gaas_chi.eex\nspace r\nrmin 1.5\nrmax 2.8\nkweight 2\n"
+                                           "wk1 3\nwk2 4\nwk3 10\nwk4 11\n");
+  EXPECT_NEAR(r_space.r, r_crystal, 0.005);
+  EXPECT_NEAR(r_space.r, r_crystal, 2 * r_space.json["results"]["uncertainties"][0]["R"].num);
 
   // tavro with ornik's tables: the extracted amplitude holds the mean-free-path loss, so
   // lambda is fixed far away. The extracted phase is known up to a multiple of pi: a fit
