@@ -133,6 +133,8 @@ int fond_spline(const fichier& src, const param_spline& p, spline_resultat& res)
   if (!(p.rbkg >= 0.3f && p.rbkg <= 3.0f)) return spline_rbkg;
   if (p.kw < 1 || p.kw > 3) return spline_poids;
   if (!(p.kmin >= 0 && p.kmax > p.kmin) || !std::isfinite(p.kmax)) return spline_k;
+  const int n = noeuds_spline(p.rbkg, p.kmin, p.kmax);
+  if (n < 2) return spline_k;
   const int npt = src.nnpt();
   if (npt < 2 || src.dimen() < 2) return spline_peu_points;
   const float* x = src.col(0);
@@ -153,8 +155,6 @@ int fond_spline(const fichier& src, const param_spline& p, spline_resultat& res)
   const double marche = static_cast<double>(apres[0]) - avant[0];
   if (!std::isfinite(marche) || marche == 0) return spline_marche;
 
-  const int n = noeuds_spline(p.rbkg, p.kmin, p.kmax);
-  if (n < 2) return spline_k;
   if (static_cast<int>(dedans.size()) < n) return spline_noeuds;
 
   // The transform's grid: k = m pas from the first multiple at or above the lowest k of the
