@@ -59,8 +59,8 @@ enum spline_statut : int {
   spline_rbkg = -2,        // Rbkg not within 0.3 to 3 A
   spline_marche = -3,      // the edge step is zero or not finite
   spline_lignes = -4,      // fewer than 2 points in [pre1, pre2] or 3 in [norm1, norm2]
-  spline_k = -5,           // kmin, kmax not 0 <= kmin < kmax, or a range too short for
-                           // two knots and the window's flanks, or beyond the transform
+  spline_k = -5,           // kmin, kmax not 0 <= kmin < kmax <= the last point's k, or a
+                           // range too short for two knots and the window's flanks
   spline_poids = -6,       // a k weight other than 1, 2 or 3
 };
 

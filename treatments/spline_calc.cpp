@@ -139,6 +139,7 @@ int fond_spline(const fichier& src, const param_spline& p, spline_resultat& res)
   if (npt < 2 || src.dimen() < 2) return spline_peu_points;
   const float* x = src.col(0);
   const float* y = src.col(1);
+  if (p.kmax > k_de(x[npt - 1]) + tolerance_k) return spline_k;  // knots beyond the data
 
   // The points of the result: above the edge, with k within [kmin, kmax].
   std::vector<int> dedans;
@@ -321,6 +322,6 @@ void texte_refus_spline(int statut, std::string& l1, std::string& l2) {
     case spline_marche: l1 = "The edge step is zero"; l2 = "or not a number"; break;
     case spline_lignes: l1 = "Too few points in the pre-edge"; l2 = "or the normalization range"; break;
     case spline_poids: l1 = "The k weight"; l2 = "must be 1, 2 or 3"; break;
-    default: l1 = "Kmin and Kmax do not leave"; l2 = "room for the spline"; break;
+    default: l1 = "Kmin and Kmax must lie within the"; l2 = "spectrum, apart enough for 2 knots"; break;
   }
 }

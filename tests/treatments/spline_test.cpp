@@ -153,6 +153,7 @@ TEST_F(spline_test, WhatCannotBeComputedIsRefused) {
   EXPECT_EQ(avec([](param_spline& p) { p.kw = 4; }), spline_poids);
   EXPECT_EQ(avec([](param_spline& p) { p.kmin = 10, p.kmax = 5; }), spline_k);
   EXPECT_EQ(avec([](param_spline& p) { p.kmin = -1; }), spline_k);
+  EXPECT_EQ(avec([](param_spline& p) { p.kmax = 15.0f; }), spline_k);  // beyond the last point
   EXPECT_EQ(avec([](param_spline& p) { p.kmin = 14.8f; }), spline_k);  // one knot
   EXPECT_EQ(avec([](param_spline& p) { p.pre1 = -30, p.pre2 = -29; }), spline_lignes);
   EXPECT_EQ(avec([](param_spline& p) { p.norm1 = 900; }), spline_lignes);
