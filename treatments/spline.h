@@ -62,6 +62,8 @@ enum spline_statut : int {
   spline_k = -5,           // kmin, kmax not 0 <= kmin < kmax <= the last point's k, or a
                            // range too short for two knots and the window's flanks
   spline_poids = -6,       // a k weight other than 1, 2 or 3
+  spline_non_fini = -7,    // the absorption between Kmin and Kmax holds a value that is not
+                           // finite
 };
 
 // What fond_spline gives.

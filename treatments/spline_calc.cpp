@@ -182,6 +182,7 @@ int fond_spline(const fichier& src, const param_spline& p, spline_resultat& res)
     const double k = (m0 + g) * pas;
     kg[g] = static_cast<float>(k);
     mug[g] = mu_en(src, e_de(k));
+    if (!std::isfinite(mug[g])) return spline_non_fini;
     s.poids(k, b);
     std::copy(b.begin(), b.end(), base.begin() + static_cast<size_t>(g) * n);
   }
@@ -227,7 +228,7 @@ int fond_spline(const fichier& src, const param_spline& p, spline_resultat& res)
     }
   }
   std::vector<double> dc;
-  if (lsq_svd(a, 2 * nl, n, cible, rcond_spline, dc) == 0) return spline_marche;
+  if (lsq_svd(a, 2 * nl, n, cible, rcond_spline, dc) == 0) return spline_non_fini;
   std::vector<double> c(n);
   for (int j = 0; j < n; ++j) c[j] = c0[j] + dc[j];
 
@@ -322,6 +323,7 @@ void texte_refus_spline(int statut, std::string& l1, std::string& l2) {
     case spline_marche: l1 = "The edge step is zero"; l2 = "or not a number"; break;
     case spline_lignes: l1 = "Too few points in the pre-edge"; l2 = "or the normalization range"; break;
     case spline_poids: l1 = "The k weight"; l2 = "must be 1, 2 or 3"; break;
+    case spline_non_fini: l1 = "The absorption holds values"; l2 = "that are not numbers"; break;
     default: l1 = "Kmin and Kmax must lie within the"; l2 = "spectrum, apart enough for 2 knots"; break;
   }
 }

@@ -173,11 +173,20 @@ TEST_F(spline_test, WhatCannotBeComputedIsRefused) {
   remplir_colonnes(calcul, {e, mu}, 3);
   EXPECT_EQ(fond_spline(calcul, spline_defauts(calcul), r), spline_peu_points);
   // No step: the same absorption on both sides.
-  for (float& m : mu) m = 1;
   e.clear(), mu.clear();
   for (float x = -200; x <= 800; x += 5) e.push_back(x), mu.push_back(1);
   remplir_colonnes(calcul, {e, mu}, 3);
   EXPECT_EQ(fond_spline(calcul, spline_defauts(calcul), r), spline_marche);
+  // A value that is not a number between the normalisation ranges.
+  for (size_t i = 0; i < e.size(); ++i) mu[i] = e[i] < 0 ? 0.0f : (i == 100 ? NAN : 1.0f);
+  remplir_colonnes(calcul, {e, mu}, 3);
+  param_spline q = spline_defauts(calcul);
+  q.norm1 = 400;
+  ASSERT_GT(e[100], 0);
+  ASSERT_LT(e[100], 400);
+  EXPECT_EQ(fond_spline(calcul, q, r), spline_non_fini);
+  for (float& m : mu) m = 1;
+  remplir_colonnes(calcul, {e, mu}, 3);
   // tampon is left alone by a refusal.
   copifichier(tampon, fichier());
   EXPECT_EQ(spline__(spline_defauts(calcul), r), spline_marche);
