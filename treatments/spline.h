@@ -1,7 +1,8 @@
 // spline.h - the spline background: the EXAFS signal chi(k) = (mu - mu0) / step with mu0 a
 // cubic spline in k chosen so that the transform of k^w chi(k) holds as little as it can
 // below a distance Rbkg (the method of Newville, Livins, Yacoby, Rehr and Stern,
-// Phys. Rev. B 47, 14126 (1993)), and its screen "Spline Back" (choice 17 of the treatment menu).
+// Phys. Rev. B 47, 14126 (1993)), and its screen "EXAFS Spline" (choice 17 of the treatment
+// menu).
 //
 // Index
 //   param_spline        every parameter of one computation, with their defaults
@@ -14,7 +15,7 @@
 //   items_spline        the label / value lines of the block "SPLINE BACKGROUND"
 //   spline_du_bloc      the parameters read back from such lines
 //   texte_refus_spline  the two lines of the message of a refusal
-//   fspline             the "Spline Back" screen on calcul
+//   fspline             the "EXAFS Spline" screen on calcul
 //
 // The abscissa of the spectrum is E - E0 in eV (the edge screen's "EDGE POSITION"), the
 // ordinate the absorption mu. k = 0.5122 sqrt(E) in A^-1.
@@ -102,5 +103,5 @@ inline constexpr const char* titre_spline = "SPLINE BACKGROUND";
 // The two lines of the message that tells why a computation was refused.
 void texte_refus_spline(int statut, std::string& l1, std::string& l2);
 
-// The "Spline Back" screen on calcul.
+// The "EXAFS Spline" screen on calcul.
 void fspline();
