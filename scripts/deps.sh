@@ -7,7 +7,7 @@ set -eu
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev zlib1g-dev libpng-dev
+  libsdl2-dev zlib1g-dev libpng-dev libeigen3-dev
   console-setup-linux hershey-fonts-data
   man-db parallel gnuplot-nox
   xvfb xdotool

@@ -200,7 +200,7 @@ int mtraiter() {
                         {"15: FFT Filter"}});
   auto c4 = column_box(60, 7, 21,
                        {{"Operations IV  ", LIGHTGREEN}, {""}, {"16: Fit with"},
-                        {"EXAFS formula"}});
+                        {"EXAFS formula"}, {""}, {"17: Spline"}, {"background"}});
   return answer_menu(*header, 6, "M_treat.hlp", {c1.get(), c2.get(), c3.get(), c4.get()});
 }
 
