@@ -93,7 +93,7 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
        {"EDGE POSITION\r\nPosition\r\n11868.1",
         "BACKGROUND 2\r\nPre_edge_order\r\n1.00\r\nStart\r\n-150.00\r\nEnd\r\n-30.00\r\n"
         "After_edge_order\r\n3.00\r\nStart\r\n30.00\r\nEnd\r\n800.00\r\n",
-        "FOURIER T.\r\nOrder\r\n2\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\nLIMIT 2\r\n4.00\r\n"
+        "FOURIER T.\r\nOrder\r\n2.00\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\nLIMIT 2\r\n4.00\r\n"
         "LIMIT 3\r\n10.00\r\nLIMIT 4\r\n11.00\r\n",
         "INVERSE TF\r\nSTART_1:\r\n1.54\r\nSTART_2:\r\n1.64\r\nEND_1:\r\n2.59\r\nEND_2:\r\n2.75\r\n"}) {
     const std::size_t p = inf.find(block, at);

@@ -56,7 +56,7 @@ TEST(ornik_fourier, TransformInverseTransformExtractionAndFilterThroughTheMenus)
   const std::string tf = slurp(r.dir / "gtf.tf2");
   EXPECT_EQ(line_count(tf), 205);
   const std::string tf_inf = slurp(r.dir / "gtf.inf");
-  EXPECT_NE(tf_inf.find("FOURIER T.\r\nOrder\r\n2\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\n"
+  EXPECT_NE(tf_inf.find("FOURIER T.\r\nOrder\r\n2.00\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\n"
                         "LIMIT 2\r\n4.00\r\nLIMIT 3\r\n10.00\r\nLIMIT 4\r\n11.00\r\nTAU\r\n1.00\r\n"),
             std::string::npos)
       << tf_inf;

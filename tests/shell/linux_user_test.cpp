@@ -1,6 +1,6 @@
 // ornik in script mode as a Linux user meets it: long names and deep paths typed into the
-// reading dialog, a refused key that is counted, a retyped limit that is taken, the legend of
-// a saved spectrum, a picture taken after a zoom's last click, and the disk explorer after an
+// reading dialog, the main keyboard's full stop typed as the decimal point, a retyped limit
+// that is taken, the legend of a saved spectrum, a picture taken after a zoom's last click, and the disk explorer after an
 // unreadable file and with names longer than its columns.
 #include "tests/support/ornik_run.h"
 
@@ -66,15 +66,15 @@ TEST(LinuxUser, APhaseFileWithALongNameInADeepDirectoryIsReadIntoItsSlot) {
   EXPECT_TRUE(r.shows("proposed", tail)) << r.screens.at("proposed");
 }
 
-TEST(LinuxUser, TheMainFullStopInADecimalFieldIsRefusedAndCounted) {
+TEST(LinuxUser, TheMainFullStopInADecimalFieldIsTheDecimalPoint) {
   const ornik_run r = on_limit_screen("fullstop",
                                       "key F8\n"
                                       "type 11800\nkey .\ntype 5\n"
                                       "screen typed\n"
                                       "key Esc\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.beeps("typed"), 1);
-  EXPECT_TRUE(r.shows("typed", "118005")) << r.screens.at("typed");
+  EXPECT_EQ(r.beeps("typed"), 0);
+  EXPECT_TRUE(r.shows("typed", "11800.5")) << r.screens.at("typed");
 }
 
 TEST(LinuxUser, TheStartShownOnTheLimitScreenRetypedIsTakenAndFurtherOutIsRefused) {
