@@ -122,6 +122,10 @@ bool parse_script(std::string_view text, std::string_view origin, std::vector<sc
         a.at = true;
       }
       out.push_back(a);
+    } else if (word == "close") {
+      if (!first_word(rest).empty()) return fail("close takes nothing after it");
+      a.kind = script_action::close;
+      out.push_back(a);
     } else if (word == "snap" || word == "screen") {
       a.kind = word == "snap" ? script_action::snap : script_action::screen;
       const std::string_view name = first_word(rest);
@@ -148,8 +152,8 @@ class script_backend final : public detail::backend {
     settle_ = 0;
     for (;;) {
       const script_action& a = next_input();
-      if (a.kind == script_action::key) {
-        const std::uint16_t code = a.code;
+      if (a.kind == script_action::key || a.kind == script_action::close) {
+        const std::uint16_t code = a.kind == script_action::close ? keys::CLOSE : a.code;
         queue_.pop_front();
         return code;
       }
@@ -161,9 +165,9 @@ class script_backend final : public detail::backend {
   std::uint16_t peek_key() override {
     if (settling()) return 0;
     const script_action& a = next_input();
-    if (a.kind == script_action::key) {
+    if (a.kind == script_action::key || a.kind == script_action::close) {
       idle_ = 0;
-      return a.code;
+      return a.kind == script_action::close ? keys::CLOSE : a.code;
     }
     apply_mouse(a);
     queue_.pop_front();
@@ -182,6 +186,13 @@ class script_backend final : public detail::backend {
       return;
     if (settling()) return;
     const script_action& a = next_input();
+    if (a.kind == script_action::close) {
+      // a mouse loop reads no keys: the close is taken here
+      idle_ = 0;
+      queue_.pop_front();
+      detail::window_closed();
+      return;
+    }
     if (a.kind == script_action::key) {
       if (++idle_ >= stuck_mouse_polls)
         end_program(3, "script ended while waiting for input\n(" + origin(a) +

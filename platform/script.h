@@ -19,7 +19,7 @@ namespace platform {
 
 // One action of a script.
 struct script_action {
-  enum kind_t { key, move, click, snap, screen } kind = key;
+  enum kind_t { key, move, click, snap, screen, close } kind = key;
   int line = 0;              // line number in the script (from 1)
   std::uint16_t code = 0;    // key: the key code
   int x = 0, y = 0;          // move, click: the pointer position
