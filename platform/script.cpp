@@ -150,6 +150,7 @@ class script_backend final : public detail::backend {
   std::uint16_t wait_key() override {
     idle_ = 0;
     settle_ = 0;
+    phase_known_ = false;
     for (;;) {
       const script_action& a = next_input();
       if (a.kind == script_action::key || a.kind == script_action::close) {
@@ -184,7 +185,16 @@ class script_backend final : public detail::backend {
     // click's press waits for the loop's next query of its button, not the other's)
     if ((m.position_news || m.held_unread || m.presses[0] > 0 || m.presses[1] > 0) && ++unread_ < settle_polls)
       return;
+    // The kind of query at which the next action comes when no snap or screen line stands
+    // before it: after the lines are written it comes at a query of that kind again, so
+    // that a loop reads it in the same step (a click's press and its place together).
+    if (!phase_known_) {
+      phase_ = q;
+      phase_known_ = true;
+      off_phase_ = 0;
+    }
     if (settling()) return;
+    if (q != phase_ && ++off_phase_ < 3 * settle_polls) return;
     const script_action& a = next_input();
     if (a.kind == script_action::close) {
       // a mouse loop reads no keys: the close is taken here
@@ -261,6 +271,7 @@ class script_backend final : public detail::backend {
   void apply_mouse(const script_action& a) {
     settle_ = 0;
     unread_ = 0;
+    phase_known_ = false;
     auto& m = detail::mouse();
     if (a.kind == script_action::move || a.at) m.move_to(a.x, a.y);
     if (a.kind == script_action::click) {
@@ -275,6 +286,9 @@ class script_backend final : public detail::backend {
   int idle_ = 0;   // mouse polls in a row that found a key next
   int settle_ = 0; // polls since the last input while a snap or screen line waits
   int unread_ = 0; // polls since the last input while the program has not read all it changed
+  bool phase_known_ = false;  // phase_ holds the query at which the next action comes
+  detail::mouse_query phase_ = detail::mouse_query::state;
+  int off_phase_ = 0;  // queries of another kind since then (a loop that never asks it again)
 };
 
 }  // namespace
