@@ -61,15 +61,15 @@ void set_close_handler(std::function<bool()> handler);
 
 // Outcome of an in-process script run.
 struct script_result {
-  int status = 0;        // the exit status ornik would give: 0, 2 or 3
+  int status = 0;        // the exit status ornik would give: 0, 2, 3 or 4
   std::string message;   // what would be written on stderr
 };
 
 // Resets the screen, keyboard, mouse and beep count, loads the fonts, then runs `body` with
 // its input taken from `script_text` (script lines), `snap` and `screen` writing into
 // `snapshot_dir`. Returns status 0 when body returns, 3 when it waited for input after the
-// script's end, 2 for a malformed line (body not run). The platform state stays readable
-// afterwards.
+// script's end, 4 when an `expect` line's text was not on the screen, 2 for a malformed line
+// (body not run). The platform state stays readable afterwards.
 script_result run_script(std::string_view script_text, const std::function<void()>& body,
                          const std::string& snapshot_dir = ".");
 

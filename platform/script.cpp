@@ -3,11 +3,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
 
 #include "platform/backend.h"
+#include "platform/detail.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -122,6 +124,13 @@ bool parse_script(std::string_view text, std::string_view origin, std::vector<sc
         a.at = true;
       }
       out.push_back(a);
+    } else if (word == "expect") {
+      // the text is everything after the first blank that follows the word
+      const std::size_t at = raw.find(word) + word.size();
+      a.kind = script_action::expect;
+      a.name = std::string(at < raw.size() ? raw.substr(at + 1) : std::string_view{});
+      if (a.name.empty()) return fail("expect without text");
+      out.push_back(a);
     } else if (word == "close") {
       if (!first_word(rest).empty()) return fail("close takes nothing after it");
       a.kind = script_action::close;
@@ -221,7 +230,7 @@ class script_backend final : public detail::backend {
   void finish() override {
     write_outputs();
     std::size_t left = 0;
-    for (const auto& a : queue_) left += a.kind != script_action::snap && a.kind != script_action::screen;
+    for (const auto& a : queue_) left += !is_output(a);
     if (left && !queue_.empty())
       std::fprintf(stderr, "ornik: the program ended with script input left from line %d on\n", queue_.front().line);
     queue_.clear();
@@ -232,8 +241,7 @@ class script_backend final : public detail::backend {
   // be drawing what the last input caused: they are written once it has polled settle_polls
   // times in a row without news, or when it waits for a key.
   bool settling() {
-    if (queue_.empty() || (queue_.front().kind != script_action::snap && queue_.front().kind != script_action::screen))
-      return false;
+    if (queue_.empty() || !is_output(queue_.front())) return false;
     return ++settle_ < settle_polls;
   }
 
@@ -247,10 +255,28 @@ class script_backend final : public detail::backend {
     return queue_.front();
   }
 
+  // Lines carried out on the screen as it stands: snap, screen and expect.
+  static bool is_output(const script_action& a) {
+    return a.kind == script_action::snap || a.kind == script_action::screen || a.kind == script_action::expect;
+  }
+
   void write_outputs() {
-    while (!queue_.empty() && (queue_.front().kind == script_action::snap || queue_.front().kind == script_action::screen)) {
+    while (!queue_.empty() && is_output(queue_.front())) {
       const script_action a = queue_.front();
       queue_.pop_front();
+      if (a.kind == script_action::expect) {
+        bool shown = false;
+        for (const auto& t : text_items()) shown = shown || t.text.find(a.name) != std::string::npos;
+        if (shown) continue;
+        // the step the script counted on did not happen: what follows would act on another screen
+        const std::string why = "script line " + std::to_string(a.line) + ": \"" + a.name + "\" is not on the screen";
+        if (detail::finishing_at_exit()) {
+          std::fprintf(stderr, "ornik: %s\n", why.c_str());
+          std::fflush(stderr);
+          std::_Exit(4);
+        }
+        end_program(4, "ornik: " + why);
+      }
       const std::string path = dir_ + "/" + a.name + (a.kind == script_action::snap ? ".png" : ".txt");
       bool ok;
       if (a.kind == script_action::snap) {

@@ -305,6 +305,20 @@ TEST(ScriptOutput, ScreenListsBeepsAndTheVisibleItems) {
             "16 80 15 Choice...4\n");
 }
 
+TEST(ScriptOutput, ExpectGoesOnWhenItsTextIsShownAndEndsWithStatus4WhenNot) {
+  auto body = [] {
+    outtextxy(10, 10, "Parameters of the fit");
+    bioskey(0);
+    cleardevice();
+    bioskey(0);
+  };
+  EXPECT_EQ(platform::run_script("expect of the fit\nkey a\nkey b\n", body).status, 0);
+  const auto r = platform::run_script("key a\nexpect Parameters\nkey b\n", body);
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.message, "ornik: script line 2: \"Parameters\" is not on the screen");
+  EXPECT_EQ(platform::run_script("expect\n", body).status, 2);
+}
+
 TEST(ScriptOutput, AnUnwritableSnapshotIsReportedAndTheRunGoesOn) {
   const std::string dir = fresh_dir("gone");
   bool after = false;
