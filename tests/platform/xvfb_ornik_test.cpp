@@ -55,6 +55,10 @@ class ornik_window {
       setenv("DISPLAY", display.c_str(), 1);
       setenv("SDL_VIDEODRIVER", "x11", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // In the sanitizer build: the X11 libraries SDL loads keep allocations of their own past
+      // the program's end, which the leak check would count against ornik's status.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
       execl(ORNIK_BIN, ORNIK_BIN, "--scale", "1", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -147,7 +151,7 @@ TEST_F(XvfbOrnik, ALostDisplayEndsOrnikWithAMessageAndStatus1) {
   ASSERT_NE(o.window(), 0u) << o.err();
   server_.kill_now();
   int status = 0;
-  ASSERT_TRUE(o.ended_within(3000, status)) << "ornik still runs after its display was lost";
+  ASSERT_TRUE(o.ended_within(2000, status)) << "ornik still runs after its display was lost";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(o.err().find("ornik: the display " + server_.display() + " was lost"), std::string::npos) << o.err();
