@@ -101,7 +101,10 @@ class ornik_window {
 // and what the window shows.
 class x_client {
  public:
-  explicit x_client(const std::string& display) : d_(XOpenDisplay(display.c_str())) {}
+  // A window gone meanwhile is an empty picture, not the end of the test (Xlib's default).
+  explicit x_client(const std::string& display) : d_(XOpenDisplay(display.c_str())) {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
   ~x_client() {
     if (d_) XCloseDisplay(d_);
   }
@@ -179,19 +182,28 @@ TEST_F(XvfbOrnik, TheCloseButtonAsksOverTheScreenWhichComesBackUnlessTheAnswerIs
   const auto title = x.picture(o.window());
   ASSERT_FALSE(title.empty());
 
+  // what the window shows, once it shows what is looked for or 3 s have passed
+  auto picture_once = [&](bool same_as_title) {
+    std::vector<unsigned long> p;
+    for (int waited = 0; waited < 3000; waited += 50) {
+      p = x.picture(o.window());
+      if ((p == title) == same_as_title) break;
+      pause_ms(50);
+    }
+    return p;
+  };
   x.close_button(o.window());
-  pause_ms(500);
+  EXPECT_NE(picture_once(false), title) << "no question over the title";
   int status = 0;
   EXPECT_FALSE(o.ended_within(0, status)) << "the close button ended ornik without a question";
-  EXPECT_NE(x.picture(o.window()), title) << "no question over the title";
   o.keys("type --delay 30 n");
   o.keys("key --delay 30 Return");
-  pause_ms(500);
+  EXPECT_EQ(picture_once(true), title) << "the title did not come back as it was";
+  pause_ms(200);
   EXPECT_FALSE(o.ended_within(0, status)) << "the answer n ended ornik";
-  EXPECT_EQ(x.picture(o.window()), title) << "the title did not come back as it was";
 
   x.close_button(o.window());
-  pause_ms(500);
+  picture_once(false);
   o.keys("type --delay 30 y");
   o.keys("key --delay 30 Return");
   ASSERT_TRUE(o.ended_within(3000, status)) << "the answer y did not end ornik";
