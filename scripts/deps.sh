@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev zlib1g-dev libpng-dev libeigen3-dev
   console-setup-linux hershey-fonts-data
   man-db parallel gnuplot-nox
-  xvfb xdotool
+  xvfb xdotool libx11-dev
 )
 # `make fuzz` alone needs clang with its fuzzer runtime: `deps.sh fuzz`.
 if [ "${1:-}" = fuzz ]; then

@@ -7,6 +7,7 @@
 
 #include "core/ask.h"
 #include "core/workspace.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
@@ -253,11 +254,18 @@ void informations() {
   }
 }
 
+namespace {
+// The question of leaving, from the main menu or the window's close button.
+bool leave_ornik() { return won("You are going to leave ORNIK", "O.K.? (y/*)") != 0; }
+}  // namespace
+
+void install_close_question() { platform::set_close_handler(leave_ornik); }
+
 void ornik_main_loop() {
   for (;;) {
     switch (mmain()) {
       case 0:
-        if (won("You are going to leave ORNIK", "O.K.? (y/*)")) return;
+        if (leave_ornik()) return;
         break;
       case 1: informations(); break;
       case 2: fichier_(); break;

@@ -95,7 +95,7 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
        {"EDGE POSITION\r\nPosition\r\n11868.1",
         "BACKGROUND 2\r\nPre_edge_order\r\n1.00\r\nStart\r\n-150.00\r\nEnd\r\n-30.00\r\n"
         "After_edge_order\r\n3.00\r\nStart\r\n30.00\r\nEnd\r\n800.00\r\n",
-        "FOURIER T.\r\nOrder\r\n2\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\nLIMIT 2\r\n4.00\r\n"
+        "FOURIER T.\r\nOrder\r\n2.00\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\nLIMIT 2\r\n4.00\r\n"
         "LIMIT 3\r\n10.00\r\nLIMIT 4\r\n11.00\r\n",
         "INVERSE TF\r\nSTART_1:\r\n1.55\r\nSTART_2:\r\n1.65\r\nEND_1:\r\n2.60\r\nEND_2:\r\n2.75\r\n"}) {
     const std::size_t p = inf.find(block, at);
@@ -153,7 +153,10 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
                  "key F9\nscreen fitted\nkey F7\n" + save_as("fit_feff") +
                  values("4", "2.45", "0.001", "1000000", e0_own, 2, 2) +
                  (x0.n > 0 ? "" : "key S-F1\n") +
-                 "key F9\nscreen fitted_own\nkey F7\n" + save_as("fit_own") + leave_fit);
+                 "key F9\nscreen fitted_own\nkey F7\n" + save_as("fit_own") +
+                 // FEFF's tables again, E0 free from 0
+                 values("4", "2.45", "0.005", "100", "0", 1, 1) + flags("00010") + "key F9\nscreen fitted_free\nkey F7\n" + save_as("fit_free") +
+                 leave_fit);
   ASSERT_EQ(fit.status, 0) << fit.err;
   EXPECT_TRUE(fit.shows("entry", "gaas.ti2"));
   EXPECT_TRUE(fit.shows("entry", "1:gaas_feff"));
@@ -179,6 +182,16 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
     EXPECT_NEAR(d, f.tavro.r, 0.005);
     EXPECT_NEAR(shown_value(fit, listing, 0, 1), d, 1e-4);
   }
+  // E0 free: the screen fits it as tavro does, within half an eV (the tables are read
+  // without interpolation, so chi-square is a staircase in E0, and the screen fits three
+  // points fewer), and the distance within 0.003.
+  EXPECT_EQ(fit.beeps("fitted_free"), fit.beeps("fitted_own"));
+  const std::string free_inf = slurp(fit.dir / "fit_free.inf");
+  std::printf("fit screen feff lambda 100 E0 free: N %.4f  R %.5f  s2 %.6f  E0 %.3f\n",
+              shell_value(free_inf, "N of neighbors:"), shell_value(free_inf, "Distance      :"),
+              shell_value(free_inf, "Debye-Waller  :"), shell_value(free_inf, "E0 shift      :"));
+  EXPECT_NEAR(shell_value(free_inf, "E0 shift      :"), feff.e0, 0.5);
+  EXPECT_NEAR(shell_value(free_inf, "Distance      :"), feff.r, 0.003);
 }
 
 }  // namespace
