@@ -3,12 +3,14 @@
 
 #include "core/fichier.h"
 #include "fitter/console.h"
+#include "fitter/espace_r.h"
 #include "fitter/json.h"
 #include "fitter/parametres.h"
 #include "fitter/statistics.h"
 #include "numeric/exafs_tavro.h"
 #include "numeric/mrq.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -112,6 +114,98 @@ void signaler_non_numeros(const std::vector<std::string>& par)
     }
 }
 
+// True when the file name ends with ".eex" (letter case ignored): chi against E - E0.
+bool extension_eex(const std::string& nom)
+{
+    if (nom.size() < 4)
+        return false;
+    std::string e = nom.substr(nom.size() - 4);
+    for (char& c : e)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e == ".eex";
+}
+
+// The two-column table (k[i], y[i]).
+done tabla(const std::vector<float>& k, const std::vector<float>& y)
+{
+    done t;
+    const int n = static_cast<int>(k.size());
+    float** m = matriz(2, n);
+    for (int i = 0; i < n; ++i) {
+        m[0][i] = k[static_cast<std::size_t>(i)];
+        m[1][i] = y[static_cast<std::size_t>(i)];
+    }
+    t.data(m, 2, n);
+    free_matriz(m);
+    return t;
+}
+
+// The k derivatives of the phase and amplitude tables of the shells.
+void derivar_tablas()
+{
+    for (int s = 0; s < nshell; ++s) {
+        der_amp[s] = amp[s].der();
+        der_pha[s] = pha[s].der();
+    }
+}
+
+// The file names of the run for the JSON summary (see fit_json).
+std::vector<std::string> nombres_json(const std::string& exp, const std::string& out, const std::string pha_[3],
+                                      const std::string amp_[3])
+{
+    return {exp, out, pha_[0], pha_[1], pha_[2], amp_[0], amp_[1], amp_[2]};
+}
+
+// The R limits r1, r2 between the midpoints of the flanks of the filter that made the
+// k-space signal nom: its history (nom's ".inf" beside it) holds a "FOURIER T." block
+// followed by an "INVERSE TF" (START_1, START_2, END_1, END_2) or "FFT FILTER" (START,
+// END) block, the last one counting. False when it holds no such blocks.
+bool historia_filtro(const std::string& nom, float& r1, float& r2)
+{
+    const std::size_t barra = nom.rfind('/');
+    const std::size_t punto = nom.rfind('.');
+    const std::string base = punto != std::string::npos && (barra == std::string::npos || punto > barra)
+                                 ? nom.substr(0, punto) : nom;
+    std::vector<std::string> lineas;
+    if (!read_lines(base + ".inf", lineas))
+        return false;
+    bool transformada = false, hallado = false;
+    for (std::size_t i = 0; i < lineas.size(); ++i) {
+        if (lineas[i] == "FOURIER T.") {
+            transformada = true;
+            continue;
+        }
+        const bool tfi = lineas[i] == "INVERSE TF", filtro = lineas[i] == "FFT FILTER";
+        if (!transformada || (!tfi && !filtro))
+            continue;
+        // The label / value pairs of the block, up to its end.
+        std::vector<float> v;
+        for (std::size_t j = i + 2; j < lineas.size() && !lineas[j - 1].empty(); j += 2) {
+            char* fin = nullptr;
+            const float x = std::strtof(lineas[j].c_str(), &fin);
+            if (fin == lineas[j].c_str() || !std::isfinite(x))
+                break;
+            v.push_back(x);
+        }
+        if (tfi && v.size() >= 4 && (v[2] + v[3]) > (v[0] + v[1])) {
+            r1 = (v[0] + v[1]) / 2;
+            r2 = (v[2] + v[3]) / 2;
+            hallado = true;
+        } else if (filtro && v.size() >= 2 && v[1] > v[0]) {
+            r1 = v[0];
+            r2 = v[1];
+            hallado = true;
+        }
+    }
+    return hallado;
+}
+
+int terminar(const std::vector<std::string>& par, const std::vector<std::string>& nombres, const float* k, int n,
+             const std::string& nom_out);
+int ajustar_en_r(const std::vector<std::string>& par, const std::vector<std::string>& nombres,
+                 const fit_space& espacio, donnees_r& datos, const done& comun, int stop_value,
+                 const std::string& nom_out);
+
 } // namespace
 
 int lec(const std::string& nomfic, done& data)
@@ -143,17 +237,16 @@ int save(const done& fichero, const std::string& nomfic)
     return write_data_file(nomfic, fichero) == write_result::ok ? 1 : 0;
 }
 
-int fit_fit(float* chisq, const float* a_fit, int stop_value)
+namespace {
+
+// Levenberg-Marquardt iterations with tavro's stop rule over x, y, sig [1..ndata] and the
+// model funcs (see fit_fit); r the data of a fit in R space, null in k space.
+int ajuster(const float* x, const float* y, const float* sig, int ndata, mrq_model funcs, const donnees_r* r,
+            float* chisq, const float* a_fit, int stop_value)
 {
     float aw[16];
     for (int j = 0; j < 15; ++j)
         aw[j + 1] = a_fit[j];
-
-    const int ndata = file_to_fit.nnpt();
-    const float* x = file_to_fit.col(0) - 1;
-    const float* y = file_to_fit.col(1) - 1;
-    std::vector<float> desviacion = fit_weights(x + 1, ndata, kweight);
-    const float* sig = desviacion.data() - 1;
 
     const int ma = 5 * nshell;
     int lista[16];
@@ -164,8 +257,8 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
     if (ndata < mfit) {
         // Fewer points than free parameters: no fit is determined by these points.
         std::fflush(stdout);
-        std::fprintf(stderr, "tavro: the fitted k range holds %d point(s), fewer than the %d free parameters\n",
-                     ndata, mfit);
+        std::fprintf(stderr, "tavro: the fitted %s range holds %d point(s), fewer than the %d free parameters\n",
+                     r ? "R" : "k", ndata, mfit);
         return 0;
     }
 
@@ -178,12 +271,11 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
     if (mfit == 0) {
         // Nothing to fit: the chi-square of the parameters as given.
         float* beta = vector(1, 1);
-        mrqcof(x, y, sig, ndata, aw, ma, lista, 0, alpha, beta, &chi2, fder_exafs);
+        mrqcof(x, y, sig, ndata, aw, ma, lista, 0, alpha, beta, &chi2, funcs);
         free_vector(beta, 1, 1);
     } else {
         float alamda = -1;
-        nr_exit_if_singular(
-            mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
+        nr_exit_if_singular(mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, funcs, &alamda));
         iteraciones = 1;
         bool fini = std::isfinite(chi2);  // an infinite chi-square never stalls
         long long estancadas = 0;
@@ -199,7 +291,7 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
             }
             float anterior = chi2;
             nr_exit_if_singular(
-                mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
+                mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, funcs, &alamda));
             ++iteraciones;
             fini = std::isfinite(chi2);
             if (std::fabs(chi2 - anterior) < 0.05f)
@@ -208,15 +300,19 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
                 estancadas = 0;
         }
         alamda = 0;
-        nr_exit_if_singular(
-            mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
+        nr_exit_if_singular(mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, funcs, &alamda));
     }
     if (!chi2_fini(chi2, iteraciones)) {
         free_matrix(alpha, 1, ma, 1, ma);
         free_matrix(covar, 1, ma, 1, ma);
         return 0;
     }
-    last_fit = compute_fit_statistics(x, y, sig, ndata, aw, ma, lista, mfit, covar, chi2, iteraciones, kweight);
+    last_fit = compute_fit_statistics(x, y, sig, ndata, aw, ma, lista, mfit, covar, chi2, iteraciones, kweight,
+                                      fit_space_in_use);
+    if (r) {
+        last_fit.kfirst = r->kfirst();
+        last_fit.klast = r->klast();
+    }
 
     for (int j = 0; j < 15; ++j)
         aa_fit[j] = aw[j + 1];
@@ -227,6 +323,17 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
     free_matrix(covar, 1, ma, 1, ma);
     *chisq = chi2 / static_cast<float>(ndata);
     return 1;
+}
+
+} // namespace
+
+int fit_fit(float* chisq, const float* a_fit, int stop_value)
+{
+    const int ndata = file_to_fit.nnpt();
+    const float* x = file_to_fit.col(0) - 1;
+    const float* y = file_to_fit.col(1) - 1;
+    std::vector<float> desviacion = fit_weights(x + 1, ndata, kweight);
+    return ajuster(x, y, desviacion.data() - 1, ndata, fder_exafs, nullptr, chisq, a_fit, stop_value);
 }
 
 int bigfit(const std::vector<std::string>& par)
@@ -267,6 +374,9 @@ int bigfit(const std::vector<std::string>& par)
     fit_range rango;
     if (!read_fit_range(par, rango))
         return 2;
+    fit_space espacio;
+    if (!read_fit_space(par, rango, espacio))
+        return 2;
     float kmin = rango.kmin, kmax = rango.kmax;
     kweight = rango.kweight;
     max_iter = entier(par[p_max_iter]);
@@ -274,6 +384,13 @@ int bigfit(const std::vector<std::string>& par)
 
     done experimental;
     lec(nom_exp, experimental);
+    // In R space the data go on the transform grid first (an ".eex" from E - E0 to k).
+    donnees_r datos_r;
+    if (espacio.r) {
+        if (!regriller_r(experimental, extension_eex(nom_exp), nom_exp, datos_r))
+            return 2;
+        experimental = tabla(datos_r.k, datos_r.chi);
+    }
     for (int s = 0; s < nshell; ++s)
         lec(nom_pha[s], pha[s]);
     for (int s = 0; s < nshell; ++s)
@@ -295,6 +412,9 @@ int bigfit(const std::vector<std::string>& par)
         ajouter(pha[s]);
     for (int s = 0; s < nshell; ++s)
         ajouter(amp[s]);
+    if (espacio.r)
+        return ajustar_en_r(par, nombres_json(nom_exp, nom_out, nom_pha, nom_amp), espacio, datos_r, comun,
+                            stop_value, nom_out);
     if (comun.mini(0) > kmin)
         kmin = comun.mini(0);
     if (comun.maxi(0) < kmax)
@@ -309,19 +429,39 @@ int bigfit(const std::vector<std::string>& par)
         sin_solapamiento();
 
     file_to_fit = experimental.cut(kmin, kmax);
-    for (int s = 0; s < nshell; ++s) {
-        der_amp[s] = amp[s].der();
-        der_pha[s] = pha[s].der();
+    derivar_tablas();
+    // A filtered signal holds fewer independent points than points: dR from the filter of
+    // its history, or from "rwidth".
+    fit_space_in_use = espacio;
+    float r1 = 0, r2 = 0;
+    const bool historia = historia_filtro(nom_exp, r1, r2);
+    if (!historia && std::isfinite(espacio.rwidth))
+        r2 = espacio.rwidth;
+    if ((historia || std::isfinite(espacio.rwidth)) && file_to_fit.nnpt() > 0) {
+        fit_space_in_use.r1 = r1;
+        fit_space_in_use.r2 = r2;
+        fit_space_in_use.k1 = file_to_fit.data(0, 0);
+        fit_space_in_use.k2 = file_to_fit.data(0, file_to_fit.nnpt() - 1);
     }
 
     float chisq = 0;
-    if (!fit_fit(&chisq, a, stop_value))
+    const int ajustado = fit_fit(&chisq, a, stop_value);
+    fit_space_in_use = fit_space{};  // a later fit_fit of this process starts from k space
+    if (!ajustado)
         return 2;
+    return terminar(par, nombres_json(nom_exp, nom_out, nom_pha, nom_amp), comun.col(0), comun.nnpt(), nom_out);
+}
+
+namespace {
+
+int terminar(const std::vector<std::string>& par, const std::vector<std::string>& nombres, const float* k, int n,
+             const std::string& nom_out)
+{
     for (int j = 0; j < 15; ++j)
         a[j] = aa_fit[j];
 
     done ajuste;
-    ajuste.gen_func(comun.col(0), comun.nnpt(), [](float k) { return func_EXAFS(k); });
+    ajuste.gen_func(k, n, [](float kk) { return func_EXAFS(kk); });
     int statut = 0;
     const bool guardado = save(ajuste, nom_out);
     if (guardado) {
@@ -333,8 +473,6 @@ int bigfit(const std::vector<std::string>& par)
         statut = 2;
     }
     if (!json_output.empty()) {
-        const std::vector<std::string> nombres = {nom_exp, nom_out, nom_pha[0], nom_pha[1], nom_pha[2],
-                                                  nom_amp[0], nom_amp[1], nom_amp[2]};
         if (!write_fit_json(fit_json(par_file, par, nombres, last_fit, guardado)))
             statut = 2;
     }
@@ -342,6 +480,30 @@ int bigfit(const std::vector<std::string>& par)
     attendre_touche();
     return statut;
 }
+
+int ajustar_en_r(const std::vector<std::string>& par, const std::vector<std::string>& nombres,
+                 const fit_space& espacio, donnees_r& datos, const done& comun, int stop_value,
+                 const std::string& nom_out)
+{
+    if (!preparer_espace_r(datos, espacio, kweight, comun.mini(0), comun.maxi(0)))
+        return 2;
+    derivar_tablas();
+    fit_space_in_use = espacio;
+    float chisq = 0;
+    const int ajustado = ajuster(datos.x.data(), datos.y.data(), datos.sig.data(), datos.points(), modele_r, &datos,
+                                 &chisq, a, stop_value);
+    fit_space_in_use = fit_space{};
+    if (!ajustado)
+        return 2;
+    // The model over the data's k range that the tables cover, unfiltered.
+    std::vector<float> k;
+    for (float kk : datos.k)
+        if (kk >= comun.mini(0) && kk <= comun.maxi(0))
+            k.push_back(kk);
+    return terminar(par, nombres, k.data(), static_cast<int>(k.size()), nom_out);
+}
+
+} // namespace
 
 int tavro_run(const std::string* nom_fichier)
 {

@@ -95,6 +95,18 @@ std::string fit_json(const std::string& parameter_file, const std::vector<std::s
     results["k_first"] = number(s.kfirst);
     results["k_last"] = number(s.klast);
     results["kweight"] = s.kweight;
+    const fit_space& e = s.space;
+    results["space"] = e.r ? "r" : "k";
+    results["rmin"] = e.r ? number(e.rmin) : json(nullptr);
+    results["rmax"] = e.r ? number(e.rmax) : json(nullptr);
+    results["window"] = e.r ? json{{"number", e.window.numw},
+                                   {"name", noms_fenetre[e.window.numw]},
+                                   {"limits", {number(e.window.x1), number(e.window.x2), number(e.window.x3),
+                                               number(e.window.x4)}},
+                                   {"tau", number(e.window.tau)}}
+                            : json(nullptr);
+    results["independent_points"] = number(s.independent);
+    results["uncertainty_scale"] = s.too_few_independent ? json(nullptr) : number(s.uncertainty_scale);
     json& free = results["free"] = json::array();
     json& correlation = results["correlation_matrix"] = json::array();
     json& strong = results["strong_correlations"] = json::array();

@@ -44,7 +44,7 @@ int save(const done& fichero, const std::string& nomfic);
 // holds fewer points than there are free parameters. A singular system ends the program
 // with status 1.
 int fit_fit(float* chisq, const float* a_fit, int stop_value);
-// The whole run over the 44 parameter values par (see parametres.h): files, common k range,
+// The whole run over the 54 parameter values par (see parametres.h): files, common k range,
 // fit, results, fitted curve, farewell. Returns the exit status (0, or 2 when the fitted
 // curve could not be written or the k range holds too few points for the free parameters);
 // ends the program itself on the failures listed above.
