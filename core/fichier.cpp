@@ -361,17 +361,17 @@ std::string ftoc(float numero, int longdec) {
     out = "-";
     v = -v;
   }
-  // 20 significant digits and the place of the point relative to the first one.
+  // The shortest decimal digits that read back to the same float (the float of a typed 1.3
+  // is 1.29999995..., whose first 20 digits would cut to 1.29), and the place of the point
+  // relative to the first one; digits beyond them count as zeros.
   std::string digits;
   int dec = 0;
-  if (v == 0.0) {
-    digits.assign(20, '0');
-  } else {
+  if (v != 0.0) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.19e", v);
-    std::string s(buf);
+    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v), std::chars_format::scientific);
+    std::string s(buf, res.ptr);
     std::size_t e = s.find('e');
-    digits = s.substr(0, 1) + s.substr(2, e - 2);
+    digits = s.substr(0, 1) + (e > 2 ? s.substr(2, e - 2) : std::string());
     dec = std::atoi(s.c_str() + e + 1) + 1;
   }
   auto digit = [&](long long k) { return k < static_cast<long long>(digits.size()) ? digits[k] : '0'; };

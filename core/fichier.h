@@ -128,8 +128,9 @@ void copifichier(fichier& destination, const fichier& source);
 // increasing column the number of values strictly below x, for a decreasing one the number
 // at or above x; 0 = before the first value, npt = beyond the last.
 int position(float x, const done& arg, int columne);
-// Text of numero with longdec decimals from its 20 significant digits, cut not rounded; a
-// magnitude below 1 has no digit before the point: ftoc(0.5, 3) = ".500",
+// Text of numero with longdec decimals from the shortest digits that read back to the same
+// float, cut not rounded; a magnitude below 1 has no digit before the point:
+// ftoc(0.5, 3) = ".500", ftoc(1.3, 2) = "1.30", ftoc(12.345, 2) = "12.34",
 // ftoc(-3.14159, 3) = "-3.141", ftoc(0.00123, 2) = ".00".
 std::string ftoc(float numero, int longdec);
 

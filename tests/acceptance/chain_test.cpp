@@ -95,7 +95,7 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
         "After_edge_order\r\n3.00\r\nStart\r\n30.00\r\nEnd\r\n800.00\r\n",
         "FOURIER T.\r\nOrder\r\n2\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\nLIMIT 2\r\n4.00\r\n"
         "LIMIT 3\r\n10.00\r\nLIMIT 4\r\n11.00\r\n",
-        "INVERSE TF\r\nSTART_1:\r\n1.54\r\nSTART_2:\r\n1.64\r\nEND_1:\r\n2.59\r\nEND_2:\r\n2.75\r\n"}) {
+        "INVERSE TF\r\nSTART_1:\r\n1.55\r\nSTART_2:\r\n1.65\r\nEND_1:\r\n2.60\r\nEND_2:\r\n2.75\r\n"}) {
     const std::size_t p = inf.find(block, at);
     ASSERT_NE(p, std::string::npos) << block << "\n--- in ---\n" << inf;
     at = p;

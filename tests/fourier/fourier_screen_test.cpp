@@ -175,7 +175,7 @@ TEST_F(ecran_test, InverseTransformAcceptedThenTheKeysThatReadATransformAreRefus
   EXPECT_EQ(calcul.indexer(), 10);
   EXPECT_EQ(calcul.nnpt(), 267);  // rows trunc(3 / 0.03) = 100 to trunc(11 / 0.03) = 366
   // The block holds the limits the result was computed with, not those typed after it.
-  EXPECT_EQ(calcul.get_inf("INVERSE TF", 1), "1.29");
+  EXPECT_EQ(calcul.get_inf("INVERSE TF", 1), "1.30");
   EXPECT_EQ(calcul.get_inf("INVERSE TF", 2), "1.60");
   EXPECT_EQ(calcul.get_inf("INVERSE TF", 3), "2.70");
   EXPECT_EQ(calcul.get_inf("INVERSE TF", 4), "3.00");

@@ -69,7 +69,7 @@ TEST(ornik_fourier, TransformInverseTransformExtractionAndFilterThroughTheMenus)
   EXPECT_EQ(line_count(ti), 267);
   EXPECT_EQ(ti.rfind("3.000000  ", 0), 0u) << ti.substr(0, 40);
   const std::string ti_inf = slurp(r.dir / "gti.inf");
-  EXPECT_NE(ti_inf.find("INVERSE TF\r\nSTART_1:\r\n1.29\r\nSTART_2:\r\n1.60\r\nEND_1:\r\n2.70\r\n"
+  EXPECT_NE(ti_inf.find("INVERSE TF\r\nSTART_1:\r\n1.30\r\nSTART_2:\r\n1.60\r\nEND_1:\r\n2.70\r\n"
                         "END_2:\r\n3.00\r\n"),
             std::string::npos)
       << ti_inf;

@@ -68,7 +68,7 @@ TEST(OrnikReading, GaasThreeColumnFileInModeFive) {
   EXPECT_TRUE(r.shows("after", "FILE MENU"));
   EXPECT_TRUE(r.shows("first", "FULL EDITION"));
   // ln(179062.34 / 207601.486852) = -0.14789...
-  EXPECT_TRUE(r.shows("first", "1:  11649.9941  -.1478"));
+  EXPECT_TRUE(r.shows("first", "1:  11649.9940  -.1478"));
   std::vector<float> rows = first_numbers(std::string(FIXTURE_DIR) + "/gaas/gaas.dat", 960);
   ASSERT_EQ(rows.size(), 960u);
   const std::string last = "320:  " + ftoc(rows[957], 4) + "  " + ftoc(std::log(rows[958] / rows[959]), 4);
@@ -302,7 +302,7 @@ TEST(OrnikReading, AFileThatCannotBeOpenedAsksToTryAgain) {
   EXPECT_TRUE(r.shows("question", "Try again ? (y/*)"));
   EXPECT_TRUE(r.shows("again", "1 Read File"));
   EXPECT_TRUE(r.shows("again", dir));  // the path confirmed before is proposed again
-  EXPECT_TRUE(r.shows("values", "2:  2.0299  .2000"));
+  EXPECT_TRUE(r.shows("values", "2:  2.0300  .2000"));
 }
 
 TEST(OrnikReading, MasterPathCreatesItsSubdirectoriesAndIsProposed) {

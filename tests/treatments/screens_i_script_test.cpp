@@ -65,7 +65,7 @@ TEST(ornik_edge, TheGaasEdgeTypedInIsTheNewZeroOfTheEnergies) {
   EXPECT_NEAR(saved[0], 11649.994 - 11868.18, 0.01);
   EXPECT_NEAR(saved[638], 12715.25 - 11868.18, 0.01);
   const std::string history = slurp(r.dir / "edged.inf");
-  EXPECT_NE(history.find("\r\nEDGE POSITION\r\nPosition\r\n11868.17\r\n"), std::string::npos)
+  EXPECT_NE(history.find("\r\nEDGE POSITION\r\nPosition\r\n11868.18\r\n"), std::string::npos)
       << history;
   EXPECT_EQ(history.find("EDGE POSITION"), history.rfind("EDGE POSITION"));
   // The spectrum before the shift is set aside.
