@@ -43,6 +43,20 @@ const char* const usage_text =
     "varies. Exit status: 0 every spectrum treated, 1 some failed (their rows say why), 2 a\n"
     "bad command line, recipe or parameter file.\n";
 
+// A new directory for the workers' working files: under $TMPDIR when set, else /dev/shm
+// (memory), else /tmp. Empty when none can be made.
+std::string scratch_dir() {
+  std::vector<std::string> bases;
+  if (const char* t = std::getenv("TMPDIR"); t && *t) bases.emplace_back(t);
+  bases.emplace_back("/dev/shm");
+  bases.emplace_back("/tmp");
+  for (const std::string& b : bases) {
+    std::string pattern = b + "/ornik-series.XXXXXX";
+    if (mkdtemp(pattern.data())) return pattern;
+  }
+  return "";
+}
+
 int bad(const std::string& why) {
   std::fprintf(stderr, "ornik-series: %s\n", why.c_str());
   return 2;
@@ -155,9 +169,10 @@ int main(int argc, char** argv) {
 
   series_output writer;
   if (!writer.open(out, c, resume && skip > 0, why)) return bad(why);
-  c.work_dir = (fs::absolute(out) / ".work").string();
-  fs::remove_all(c.work_dir, ec);
-  fs::create_directories(c.work_dir, ec);
+  // The workers' working files (the history of each spectrum as it is treated) in a
+  // directory of memory when there is one: they are opened a dozen times a spectrum.
+  c.work_dir = scratch_dir();
+  if (c.work_dir.empty()) return bad("cannot make a working directory (TMPDIR, /dev/shm, /tmp)");
 
   progress p;
   p.on = isatty(STDERR_FILENO) == 1;

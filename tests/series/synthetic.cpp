@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     }
     char name[32];
     std::snprintf(name, sizeof name, "/s%06d.dat", i);
-    if (replace_file(out + name, text) != write_result::ok) return 2;
+    std::FILE* f = std::fopen((out + name).c_str(), "w");
+    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) return 2;
     std::fprintf(distances, "%.6f\n", s.a[1]);
   }
   std::fclose(distances);
