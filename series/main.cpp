@@ -12,6 +12,7 @@
 
 #include "core/hostfs.h"
 #include "series/output.h"
+#include "series/pictures.h"
 #include "series/series.h"
 
 namespace {
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
   if (force) {
     for (const char* f : {"series.tsv", "series.jsonl", "series.tsv.part", "series.jsonl.part"})
       fs::remove(fs::path(out) / f, ec);
+    remove_pictures(out);
   }
 
   series_output writer;
@@ -193,6 +195,8 @@ int main(int argc, char** argv) {
   if (p.on) std::fputc('\n', stderr);
   fs::remove_all(c.work_dir, ec);
   if (!writer.close(why)) return bad(why);
+  if (!c.fit_file.empty() && !draw_pictures(out, why))
+    std::fprintf(stderr, "ornik-series: %s\n", why.c_str());
   if (status != 0)
     std::fprintf(stderr, "ornik-series: some spectra were not treated: see the status, step and "
                          "reason columns of %s/series.tsv\n", out.c_str());

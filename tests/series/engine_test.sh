@@ -84,6 +84,11 @@ row() { awk -F'\t' -v f="$1" '$2 == f { print $3 "|" $39 "|" $40 }' four/series.
 [[ "$(row raw/s10.dat)" == "failed|reading|"*"Cannot open"* ]] || fail "s10: $(row raw/s10.dat)"
 [ "$(awk -F'\t' 'NR > 1 && $3 == "ok"' four/series.tsv | wc -l)" -eq $((${#list[@]} - 3)) ] ||
   fail "the good spectra were not all fitted"
+# A picture of each fitted parameter that varies (N, R, sigma2), none of those held fixed.
+for p in N1 R1 sigma2_1; do
+  [ "$(head -c 4 "four/$p.png" | tail -c 3)" = "PNG" ] || fail "no picture four/$p.png"
+done
+[ ! -e four/E0_1.png ] && [ ! -e four/lambda1.png ] || fail "a picture of a fixed parameter"
 
 # 4. Exit statuses and refusals before any work.
 status() { set +e; "$@" >/dev/null 2>err.txt; echo $?; set -e; }
