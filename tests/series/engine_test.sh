@@ -72,6 +72,10 @@ cmp one/series.tsv four/series.tsv || fail "-j 4 and -j 1 give different tables"
 cmp one/series.jsonl four/series.jsonl || fail "-j 4 and -j 1 give different series.jsonl"
 [ "$(wc -l <four/series.tsv)" -eq $((${#list[@]} + 1)) ] || fail "not one row per spectrum"
 [ "$(wc -l <four/series.jsonl)" -eq ${#list[@]} ] || fail "not one JSON object per spectrum"
+[ "$(jq -r '.number' four/series.jsonl | tr '\n' ' ')" = "$(seq 1 ${#list[@]} | tr '\n' ' ')" ] ||
+  fail "series.jsonl does not read as one JSON object a line in input order"
+[ "$(jq -r 'select(.status == "ok") | .fit.results.shells[0].R' four/series.jsonl | head -1)" != "" ] ||
+  fail "series.jsonl holds no fitted R"
 i=0
 for f in "${list[@]}"; do
   i=$((i + 1))
