@@ -66,19 +66,8 @@ std::string number_text(std::size_t n) {
   return t;
 }
 
-// Appends whole lines to fd in one write each; false on a failure.
-bool append(int fd, const std::string& s) {
-  const char* p = s.data();
-  std::size_t n = s.size();
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
+// Appends whole lines to fd; false on a failure.
+bool append(int fd, const std::string& s) { return write_all(fd, s.data(), s.size()); }
 
 // The number of whole lines of path, which is cut after them.
 std::size_t whole_lines(const std::string& path) {

@@ -128,17 +128,6 @@ void fields(Coder& k, Result& r) {
 // The const overload for the encoder.
 void encode_fields(encoder& e, const series_result& r) { fields(e, const_cast<series_result&>(r)); }
 
-// Writes all of b to fd; false when the other end is gone.
-bool write_all(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
 bool send(int fd, const std::string& msg) {
   const std::uint64_t n = msg.size();
   return write_all(fd, reinterpret_cast<const char*>(&n), sizeof n) &&
