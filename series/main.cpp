@@ -68,12 +68,22 @@ struct progress {
   bool on = false;
   std::size_t total = 0, done = 0, skipped = 0;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now(), last{};
-  void tick(bool final_line = false) {
+  // One spectrum more; the line is written again at most five times a second.
+  void tick() {
     if (!on) return;
     ++done;
     const auto now = std::chrono::steady_clock::now();
-    if (!final_line && now - last < std::chrono::milliseconds(200)) return;
+    if (now - last < std::chrono::milliseconds(200)) return;
     last = now;
+    show(now);
+  }
+  // The last line, and the end of it.
+  void finish() {
+    if (!on) return;
+    show(std::chrono::steady_clock::now());
+    std::fputc('\n', stderr);
+  }
+  void show(std::chrono::steady_clock::time_point now) {
     const double t = std::chrono::duration<double>(now - start).count();
     const double rate = t > 0 ? static_cast<double>(done) / t : 0;
     const double left = rate > 0 ? static_cast<double>(total - skipped - done) / rate : 0;
@@ -192,7 +202,7 @@ int main(int argc, char** argv) {
         p.tick();
       },
       skip + 1);
-  if (p.on) std::fputc('\n', stderr);
+  p.finish();
   fs::remove_all(c.work_dir, ec);
   if (!writer.close(why)) return bad(why);
   if (!c.fit_file.empty() && !draw_pictures(out, why))
