@@ -35,7 +35,7 @@ const char* const usage_text =
     "  -j N               worker processes (default: the number of cores)\n"
     "  -o DIR             the output directory (default series), made if missing\n"
     "  --list FILE        more spectra, one path a line (- for standard input)\n"
-    "  --keep             each treated spectrum and its history in DIR/NNNNNN/\n"
+    "  --keep             each spectrum after every step, with its history, in DIR/NNNNNN/\n"
     "  --force            replace the results of an earlier run in DIR\n"
     "  --resume           go on from the rows an interrupted run wrote in DIR\n"
     "  --help, --version\n"

@@ -197,8 +197,11 @@ void series_output::write(const series_result& r) {
     if (auto slash = base.find_last_of('/'); slash != std::string::npos) base = base.substr(slash + 1);
     if (auto dot = base.find_last_of('.'); dot != std::string::npos && dot > 0) base = base.substr(0, dot);
     if (base.empty()) base = "spectrum";
-    if (replace_file(dir + "/" + base + r.treated_ext, r.treated_text) != write_result::ok ||
-        replace_file(dir + "/" + base + ".inf", r.treated_history) != write_result::ok) {
+    bool ok = replace_file(dir + "/" + base + r.treated_ext, r.treated_text) == write_result::ok &&
+              replace_file(dir + "/" + base + ".inf", r.treated_history) == write_result::ok;
+    for (const auto& [name, content] : r.intermediate)
+      ok = ok && replace_file(dir + "/" + name, content) == write_result::ok;
+    if (!ok) {
       failed_ = true;
       error_ = "cannot write the spectra kept in " + dir;
     }

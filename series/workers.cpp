@@ -40,6 +40,10 @@ struct encoder {
     raw(static_cast<std::uint64_t>(s.size()));
     b += s;
   }
+  void pairs(const std::vector<std::pair<std::string, std::string>>& v) {
+    raw(static_cast<std::uint64_t>(v.size()));
+    for (const auto& [a, b] : v) str(a), str(b);
+  }
   void floats(const std::vector<float>& v) {
     raw(static_cast<std::uint64_t>(v.size()));
     if (!v.empty()) b.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(float));
@@ -62,6 +66,14 @@ struct decoder {
     if (!ok || n > b.size() - at) { ok = false; return; }
     s.assign(b, at, n);
     at += n;
+  }
+  void pairs(std::vector<std::pair<std::string, std::string>>& v) {
+    std::uint64_t n = 0;
+    raw(n);
+    // Each pair takes at least its two lengths.
+    if (!ok || n > (b.size() - at) / (2 * sizeof n)) { ok = false; return; }
+    v.resize(n);
+    for (auto& [x, y] : v) str(x), str(y);
   }
   void floats(std::vector<float>& v) {
     std::uint64_t n = 0;
@@ -125,6 +137,7 @@ void fields(Coder& k, Result& r) {
   k.str(r.treated_text);
   k.str(r.treated_history);
   k.str(r.treated_ext);
+  k.pairs(r.intermediate);
 }
 // The const overload for the encoder.
 void encode_fields(encoder& e, const series_result& r) { fields(e, const_cast<series_result&>(r)); }

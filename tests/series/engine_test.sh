@@ -25,6 +25,13 @@ cmp chi/000001/gaas.eex gaas_chi.eex || fail "the replayed signal differs from g
 cmp chi/000001/gaas.inf gaas_chi.inf || fail "the replayed history differs from gaas_chi.inf"
 "$series" --recipe gaas.inf --mode 5 --keep -o ti raw/gaas.dat 2>err.txt || fail "ti: $(cat err.txt)"
 cmp ti/000001/gaas.ti2 gaas.ti2 || fail "the replayed inverse transform differs from gaas.ti2"
+# --keep: the spectrum after each step, with its history; the signal after the backgrounds is
+# the demo's gaas_chi.eex.
+cmp ti/000001/02_background_2.eex gaas_chi.eex || fail "the kept signal differs from gaas_chi.eex"
+cmp ti/000001/02_background_2.inf gaas_chi.inf || fail "the kept history differs from gaas_chi.inf"
+for f in 01_edge_position.abs 03_fourier_t.tf2 04_inverse_tf.ti2 04_inverse_tf.inf; do
+  [ -s "ti/000001/$f" ] || fail "ti/000001/$f not kept"
+done
 # The history of gaas.inf holds a SAVE FILE block, which is passed over.
 grep -q 'SAVE FILE' gaas.inf || fail "the demo's history has no SAVE FILE block to pass over"
 [ "$(cut -f38 ti/series.tsv | tail -1)" = "11868.179688" ] || fail "edge used: $(cut -f38 ti/series.tsv)"
