@@ -1,6 +1,7 @@
 // main.cpp - ornik-series: a whole series of spectra treated as one was treated in ornik,
 // then fitted as tavro fits, in one process.
 #include <getopt.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -56,6 +57,15 @@ std::string scratch_dir() {
     if (mkdtemp(pattern.data())) return pattern;
   }
   return "";
+}
+
+// Set by an interruption (SIGINT, SIGTERM, SIGHUP): no further spectrum is started, the ones
+// under way end, and the run stops with its rows in the working copies for --resume. A
+// second interruption ends the program at once.
+volatile sig_atomic_t stop_requested = 0;
+void on_stop(int sig) {
+  stop_requested = 1;
+  signal(sig, SIG_DFL);
 }
 
 int bad(const std::string& why) {
@@ -186,6 +196,11 @@ int main(int argc, char** argv) {
   c.work_dir = scratch_dir();
   if (c.work_dir.empty()) return bad("cannot make a working directory (TMPDIR, /dev/shm, /tmp)");
 
+  struct sigaction sa {};
+  sa.sa_handler = on_stop;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+
   progress p;
   p.on = isatty(STDERR_FILENO) == 1;
   p.total = spectra.size();
@@ -193,7 +208,7 @@ int main(int argc, char** argv) {
   const int status = run_series(
       c,
       [&](std::size_t i, series_source& s) {
-        if (skip + i >= spectra.size()) return false;
+        if (skip + i >= spectra.size() || stop_requested) return false;
         s.name = spectra[skip + i];
         return true;
       },
@@ -204,6 +219,11 @@ int main(int argc, char** argv) {
       skip + 1);
   p.finish();
   fs::remove_all(c.work_dir, ec);
+  if (stop_requested) {
+    std::fprintf(stderr, "ornik-series: interrupted; the rows written are in %s/series.tsv.part, "
+                         "and the same command with --resume goes on from them\n", out.c_str());
+    return 130;
+  }
   if (!writer.close(why)) return bad(why);
   if (!c.fit_file.empty() && !draw_pictures(out, why))
     std::fprintf(stderr, "ornik-series: %s\n", why.c_str());
