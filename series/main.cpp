@@ -21,9 +21,9 @@ namespace {
 const char* const usage_text =
     "Usage: ornik-series --recipe TREATED.inf [options] SPECTRUM...\n"
     "\n"
-    "Treats every SPECTRUM as the spectrum whose history TREATED.inf is was treated in ornik\n"
-    "(its blocks replayed in order with the values they record), fits each with a tavro\n"
-    "parameter file when --fit is given, and writes one row per spectrum, in input order.\n"
+    "Treats every SPECTRUM as one spectrum was treated in ornik: the blocks of its history\n"
+    "TREATED.inf are replayed in order with the values they record. With --fit each treated\n"
+    "spectrum is fitted as tavro fits it. One row per spectrum, in input order.\n"
     "\n"
     "  --recipe FILE      the history to replay (the .inf saved beside a treated spectrum)\n"
     "  --mode N           read each spectrum as ornik's experimental reading mode N: 5 three\n"
