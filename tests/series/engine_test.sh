@@ -166,6 +166,27 @@ cmp cut/series.tsv full/series.tsv || fail "--resume: the table differs from an 
 cmp cut/series.jsonl full/series.jsonl || fail "--resume: series.jsonl differs"
 [ ! -e cut/series.tsv.part ] || fail "a working copy was left"
 
+# An interruption (SIGINT) finishes the spectra under way and leaves whole rows for --resume.
+for i in $(seq 1 3000); do echo raw/s01.dat; done >long.list
+"$series" --recipe gaas.inf --mode 5 -j 2 -o whole --list long.list 2>/dev/null || fail "3000 spectra: status $?"
+"$series" --recipe gaas.inf --mode 5 -j 2 -o stopped --list long.list 2>stop.err &
+pid=$!
+for t in $(seq 1 200); do
+  [ "$(cat stopped/series.tsv.part 2>/dev/null | wc -l)" -gt 50 ] && break
+  sleep 0.02
+done
+kill -INT "$pid"
+set +e; wait "$pid"; st=$?; set -e
+if [ "$st" -eq 130 ]; then
+  grep -q -- '--resume' stop.err || fail "the interruption does not say how to go on: $(cat stop.err)"
+  [ ! -e stopped/series.tsv ] || fail "an interrupted run left a final table"
+  "$series" --recipe gaas.inf --mode 5 -j 3 -o stopped --resume --list long.list 2>/dev/null ||
+    fail "resume after the interruption: status $?"
+else
+  [ "$st" -eq 0 ] || fail "interrupted run: status $st"   # it had ended before the signal
+fi
+cmp stopped/series.tsv whole/series.tsv || fail "interrupted and resumed: the table differs"
+
 # 6. --edge derivative: each spectrum's own edge; a spectrum moved by 3 eV has its edge 3 eV on.
 awk '{ printf "%.4f %s %s\n", $1 + 3, $2, $3 }' gaas.dat >raw/moved.dat
 "$series" --recipe gaas.inf --mode 5 --edge derivative -o edges raw/s01.dat raw/moved.dat 2>/dev/null ||
