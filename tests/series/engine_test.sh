@@ -88,6 +88,13 @@ series_u=$(awk -F'\t' 'NR == 2 { print $26 }' fit/series.tsv)
 awk -F'\t' 'NR == 2 { if ($5 < 2.437 || $5 > 2.447 || $3 != "ok" || $27 == "") exit 1 }' fit/series.tsv ||
   fail "fitted R: $(sed -n 2p fit/series.tsv)"
 grep -q '"program": "tavro"' fit/series.jsonl || fail "series.jsonl holds no tavro summary"
+# A singular fit (an amplitude of zeros: no derivative) is that spectrum's failure, not the run's.
+awk '{ print $1, 0 }' gaas_feff.amp >zero.amp
+sed 's/^amplitude1 .*/amplitude1 zero.amp/' fit.inp >zero.inp
+set +e; "$series" --recipe gaas.inf --mode 5 --fit zero.inp -j 2 -o singular raw/gaas.dat raw/gaas.dat 2>/dev/null; st=$?; set -e
+[ "$st" -eq 1 ] || fail "singular fits: status $st, 1 expected"
+[ "$(awk -F'\t' 'NR > 1 { print $3 "|" $39 "|" $40 }' singular/series.tsv | sort -u)" = "failed|fit|GAUSSJ: Singular Matrix-2" ] ||
+  fail "singular fits: $(cut -f3,39,40 singular/series.tsv)"
 # In R space (the signal in E - E0 of gaas_chi.inf's recipe transformed as tavro does).
 { grep -v '^in_file' fit.inp; printf 'in_file gaas_chi.eex\nspace r\nrmin 1.5\nrmax 2.8\nkweight 2\n'; } >r.inp
 "$series" --recipe gaas_chi.inf --mode 5 --fit r.inp -o rfit raw/gaas.dat 2>err.txt || fail "R space: $(cat err.txt)"
