@@ -35,6 +35,9 @@ d=$(dir treatments)
 cp "$fixtures/gaas/gaas.dat" "$fixtures"/dispersive/DATA[1-4].PIX "$d"
 run treatments treatments.script
 
+d=$(dir spline) && cp "$demo/gaas.dat" "$d"
+run spline spline.script
+
 d=$(dir fourier) && cp "$demo/gaas_larch.exk" "$d"
 run fourier guide-fourier.script
 
