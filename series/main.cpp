@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -188,6 +189,10 @@ int main(int argc, char** argv) {
       fs::remove(fs::path(out) / f, ec);
     remove_pictures(out);
   }
+
+  // No more workers than spectra to treat.
+  c.jobs = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(c.jobs),
+                                                  std::max<std::size_t>(spectra.size() - skip, 1)));
 
   series_output writer;
   if (!writer.open(out, c, resume && skip > 0, why)) return bad(why);
