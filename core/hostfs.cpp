@@ -183,6 +183,17 @@ void split_lines(const std::string& bytes, std::vector<std::string>& lines) {
 
 }  // namespace
 
+bool write_all(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
 bool read_file(const std::string& path, std::string& bytes) {
   const std::string real = resolve_path(path);
   struct stat st;
@@ -242,18 +253,7 @@ write_result stage_file(const std::string& path, const std::string& bytes, stage
     return false;
   };
   bool ok = ::fchmod(fd, mode) == 0 || failed();
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (ok && left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = failed();
-      break;
-    }
-    p += w;
-    left -= static_cast<std::size_t>(w);
-  }
+  if (ok && !write_all(fd, bytes.data(), bytes.size())) ok = failed();
   if (ok && ::fsync(fd) != 0) ok = failed();
   if (::close(fd) != 0) ok = failed();
   if (!ok) {

@@ -84,16 +84,18 @@ void imprimir_resultados(const float* aw, float chisq, int iteraciones)
     std::printf("Num iterations: %d\n\n", iteraciones);
 }
 
-// False, with a message, when the chi-square of the fit is not a finite number: the data
-// or the parameters overflow the model, and no iteration can mend that.
-bool chi2_fini(float chi2, int iteraciones)
+// False, with the reason in motivo, when the chi-square of the fit is not a finite number:
+// the data or the parameters overflow the model, and no iteration can mend that.
+bool chi2_fini(float chi2, int iteraciones, std::string& motivo)
 {
     if (std::isfinite(chi2))
         return true;
-    std::fflush(stdout);
-    std::fprintf(stderr, "\ntavro: the chi-square is %f after %d iteration(s): the data or the starting values "
-                         "overflow the model; no fit\n",
-                 chi2, iteraciones);
+    char texto[200];
+    std::snprintf(texto, sizeof texto,
+                  "the chi-square is %f after %d iteration(s): the data or the starting values overflow the "
+                  "model; no fit",
+                  chi2, iteraciones);
+    motivo = texto;
     return false;
 }
 
@@ -156,19 +158,12 @@ std::vector<std::string> nombres_json(const std::string& exp, const std::string&
     return {exp, out, pha_[0], pha_[1], pha_[2], amp_[0], amp_[1], amp_[2]};
 }
 
-// The R limits r1, r2 between the midpoints of the flanks of the filter that made the
-// k-space signal nom: its history (nom's ".inf" beside it) holds a "FOURIER T." block
-// followed by an "INVERSE TF" (START_1, START_2, END_1, END_2) or "FFT FILTER" (START,
-// END) block, the last one counting. False when it holds no such blocks.
-bool historia_filtro(const std::string& nom, float& r1, float& r2)
+// The R limits r1, r2 between the midpoints of the flanks of the filter that made a k-space
+// signal, from its history (the lines of its information file): a "FOURIER T." block
+// followed by an "INVERSE TF" (START_1, START_2, END_1, END_2) or "FFT FILTER" (START, END)
+// block, the last one counting. False when it holds no such blocks.
+bool historia_filtro(const std::vector<std::string>& lineas, float& r1, float& r2)
 {
-    const std::size_t barra = nom.rfind('/');
-    const std::size_t punto = nom.rfind('.');
-    const std::string base = punto != std::string::npos && (barra == std::string::npos || punto > barra)
-                                 ? nom.substr(0, punto) : nom;
-    std::vector<std::string> lineas;
-    if (!read_lines(base + ".inf", lineas))
-        return false;
     bool transformada = false, hallado = false;
     for (std::size_t i = 0; i < lineas.size(); ++i) {
         if (lineas[i] == "FOURIER T.") {
@@ -200,25 +195,42 @@ bool historia_filtro(const std::string& nom, float& r1, float& r2)
     return hallado;
 }
 
+// The history of the data file nom: the lines of nom's ".inf" beside it (none when there is
+// no such file).
+std::vector<std::string> historia_de(const std::string& nom)
+{
+    const std::size_t barra = nom.rfind('/');
+    const std::size_t punto = nom.rfind('.');
+    const std::string base = punto != std::string::npos && (barra == std::string::npos || punto > barra)
+                                 ? nom.substr(0, punto) : nom;
+    std::vector<std::string> lineas;
+    if (!read_lines(base + ".inf", lineas))
+        lineas.clear();
+    return lineas;
+}
+
 int terminar(const std::vector<std::string>& par, const std::vector<std::string>& nombres, const float* k, int n,
              const std::string& nom_out);
-int ajustar_en_r(const std::vector<std::string>& par, const std::vector<std::string>& nombres,
-                 const fit_space& espacio, donnees_r& datos, const done& comun, int stop_value,
-                 const std::string& nom_out);
 
 } // namespace
 
-int lec(const std::string& nomfic, done& data)
+bool leer_tabla(const std::string& nomfic, done& data, std::string& motivo)
 {
-    std::string motivo;
-    if (!read_data_file(nomfic, 2, data, motivo))
-        quitter("Could not read file", 2, motivo.empty() ? nomfic : motivo);
-    if (data.nnpt() < 2)
-        quitter("Could not read file", 2, nomfic + " holds fewer than two points");
+    motivo.clear();
+    if (!read_data_file(nomfic, 2, data, motivo)) {
+        if (motivo.empty())
+            motivo = nomfic;
+        return false;
+    }
+    if (data.nnpt() < 2) {
+        motivo = nomfic + " holds fewer than two points";
+        return false;
+    }
     for (int j = 0; j < data.nnpt(); ++j)
-        if (!std::isfinite(data.data(0, j)) || !std::isfinite(data.data(1, j)))
-            quitter("Could not read file", 2,
-                    nomfic + ", point " + std::to_string(j + 1) + ": a value that is not a finite number");
+        if (!std::isfinite(data.data(0, j)) || !std::isfinite(data.data(1, j))) {
+            motivo = nomfic + ", point " + std::to_string(j + 1) + ": a value that is not a finite number";
+            return false;
+        }
     // The range arithmetic and the model's look-ups take k in increasing order (two equal
     // neighbours are allowed); a table out of order would give a wrong fit without a word.
     for (int j = 1; j < data.nnpt(); ++j) {
@@ -226,9 +238,18 @@ int lec(const std::string& nomfic, done& data)
             char texto[160];
             std::snprintf(texto, sizeof texto, ", point %d: k = %g comes after k = %g; the k column must increase",
                           j + 1, data.data(0, j), data.data(0, j - 1));
-            quitter("Could not read file", 2, nomfic + texto);
+            motivo = nomfic + texto;
+            return false;
         }
     }
+    return true;
+}
+
+int lec(const std::string& nomfic, done& data)
+{
+    std::string motivo;
+    if (!leer_tabla(nomfic, data, motivo))
+        quitter("Could not read file", 2, motivo);
     return data.nnpt();
 }
 
@@ -240,9 +261,13 @@ int save(const done& fichero, const std::string& nomfic)
 namespace {
 
 // Levenberg-Marquardt iterations with tavro's stop rule over x, y, sig [1..ndata] and the
-// model funcs (see fit_fit); r the data of a fit in R space, null in k space.
+// model funcs (see fit_fit); r the data of a fit in R space, null in k space. bavard: the
+// progress line, the results table and the statistics printed, a failure said on standard
+// error and a singular system the fatal exit, as tavro does; otherwise not a word, a failure
+// returned with its reason in motivo. 1 fitted (aa_fit, last_fit, *chisq the chi-square per
+// point); 0 too few points or a chi-square that is not finite; -1 a singular system.
 int ajuster(const float* x, const float* y, const float* sig, int ndata, mrq_model funcs, const donnees_r* r,
-            float* chisq, const float* a_fit, int stop_value)
+            float* chisq, const float* a_fit, int stop_value, bool bavard, std::string& motivo)
 {
     float aw[16];
     for (int j = 0; j < 15; ++j)
@@ -256,17 +281,32 @@ int ajuster(const float* x, const float* y, const float* sig, int ndata, mrq_mod
             lista[++mfit] = j;
     if (ndata < mfit) {
         // Fewer points than free parameters: no fit is determined by these points.
-        std::fflush(stdout);
-        std::fprintf(stderr, "tavro: the fitted %s range holds %d point(s), fewer than the %d free parameters\n",
-                     r ? "R" : "k", ndata, mfit);
+        motivo = std::string("the fitted ") + (r ? "R" : "k") + " range holds " + std::to_string(ndata) +
+                 " point(s), fewer than the " + std::to_string(mfit) + " free parameters";
+        if (bavard) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "tavro: %s\n", motivo.c_str());
+        }
         return 0;
     }
 
     exafs_tavro();
     float** covar = matrix(1, ma, 1, ma);
     float** alpha = matrix(1, ma, 1, ma);
+    auto liberar = [&] {
+        free_matrix(alpha, 1, ma, 1, ma);
+        free_matrix(covar, 1, ma, 1, ma);
+    };
     float chi2 = 0;
     int iteraciones = 0;
+    nr_status estado = nr_status::ok;
+    // A singular system ends tavro; a quiet fit stops there and says so.
+    auto paso = [&](float* alamda) {
+        estado = mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, funcs, alamda);
+        if (bavard)
+            nr_exit_if_singular(estado);
+        return estado == nr_status::ok;
+    };
 
     if (mfit == 0) {
         // Nothing to fit: the chi-square of the parameters as given.
@@ -275,23 +315,22 @@ int ajuster(const float* x, const float* y, const float* sig, int ndata, mrq_mod
         free_vector(beta, 1, 1);
     } else {
         float alamda = -1;
-        nr_exit_if_singular(mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, funcs, &alamda));
+        bool bien = paso(&alamda);
         iteraciones = 1;
         bool fini = std::isfinite(chi2);  // an infinite chi-square never stalls
         long long estancadas = 0;
         const long long limite_estancadas = static_cast<long long>(mfit) * stop_value;
         // The progress line is for a person watching: only on a terminal, never into a
         // file or a pipe that a script reads.
-        const bool progression = isatty(STDOUT_FILENO) != 0;
-        while (fini && static_cast<long long>(iteraciones) < static_cast<long long>(max_iter) - 1 &&
+        const bool progression = bavard && isatty(STDOUT_FILENO) != 0;
+        while (bien && fini && static_cast<long long>(iteraciones) < static_cast<long long>(max_iter) - 1 &&
                estancadas < limite_estancadas) {
             if (progression) {
                 std::printf("Computing : Iteration...%d\r", iteraciones);
                 std::fflush(stdout);
             }
             float anterior = chi2;
-            nr_exit_if_singular(
-                mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, funcs, &alamda));
+            bien = paso(&alamda);
             ++iteraciones;
             fini = std::isfinite(chi2);
             if (std::fabs(chi2 - anterior) < 0.05f)
@@ -300,11 +339,20 @@ int ajuster(const float* x, const float* y, const float* sig, int ndata, mrq_mod
                 estancadas = 0;
         }
         alamda = 0;
-        nr_exit_if_singular(mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, funcs, &alamda));
+        if (bien)
+            paso(&alamda);
     }
-    if (!chi2_fini(chi2, iteraciones)) {
-        free_matrix(alpha, 1, ma, 1, ma);
-        free_matrix(covar, 1, ma, 1, ma);
+    if (estado != nr_status::ok) {
+        liberar();
+        motivo = estado == nr_status::singular_1 ? "GAUSSJ: Singular Matrix-1" : "GAUSSJ: Singular Matrix-2";
+        return -1;
+    }
+    if (!chi2_fini(chi2, iteraciones, motivo)) {
+        if (bavard) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "\ntavro: %s\n", motivo.c_str());
+        }
+        liberar();
         return 0;
     }
     last_fit = compute_fit_statistics(x, y, sig, ndata, aw, ma, lista, mfit, covar, chi2, iteraciones, kweight,
@@ -316,24 +364,180 @@ int ajuster(const float* x, const float* y, const float* sig, int ndata, mrq_mod
 
     for (int j = 0; j < 15; ++j)
         aa_fit[j] = aw[j + 1];
-    imprimir_resultados(aw, chi2, iteraciones);
-    print_fit_statistics(last_fit);
-
-    free_matrix(alpha, 1, ma, 1, ma);
-    free_matrix(covar, 1, ma, 1, ma);
+    if (bavard) {
+        imprimir_resultados(aw, chi2, iteraciones);
+        print_fit_statistics(last_fit);
+    }
+    liberar();
     *chisq = chi2 / static_cast<float>(ndata);
     return 1;
+}
+
+// The k-space fit of file_to_fit (see fit_fit).
+int ajuster_k(float* chisq, const float* a_fit, int stop_value, bool bavard, std::string& motivo)
+{
+    const int ndata = file_to_fit.nnpt();
+    const float* x = file_to_fit.col(0) - 1;
+    const float* y = file_to_fit.col(1) - 1;
+    std::vector<float> desviacion = fit_weights(x + 1, ndata, kweight);
+    return ajuster(x, y, desviacion.data() - 1, ndata, fder_exafs, nullptr, chisq, a_fit, stop_value, bavard,
+                   motivo);
 }
 
 } // namespace
 
 int fit_fit(float* chisq, const float* a_fit, int stop_value)
 {
-    const int ndata = file_to_fit.nnpt();
-    const float* x = file_to_fit.col(0) - 1;
-    const float* y = file_to_fit.col(1) - 1;
-    std::vector<float> desviacion = fit_weights(x + 1, ndata, kweight);
-    return ajuster(x, y, desviacion.data() - 1, ndata, fder_exafs, nullptr, chisq, a_fit, stop_value);
+    std::string motivo;
+    return ajuster_k(chisq, a_fit, stop_value, true, motivo) == 1 ? 1 : 0;
+}
+
+int fit_start(const std::vector<std::string>& par, fit_setup& s)
+{
+    signaler_non_numeros(par);
+    s.nshell = entier(par[p_shells]);
+    if (s.nshell < 1 || s.nshell > 3) {
+        std::fprintf(stderr, "tavro: \"shells\" is %s; it must be 1, 2 or 3\n", par[p_shells].c_str());
+        return 2;
+    }
+    const int cle_a[15] = {p_n1, p_d1, p_s1, p_l123, p_e1, p_n2, p_d2, p_s2, p_l123, p_e2,
+                           p_n3, p_d3, p_s3, p_l123, p_e3};
+    const int cle_fix[15] = {p_fn1, p_fd1, p_fs1, p_fl123, p_fe1, p_fn2, p_fd2, p_fs2, -1, p_fe2,
+                             p_fn3, p_fd3, p_fs3, -1, p_fe3};
+    for (int j = 0; j < 15; ++j) {
+        s.a[j] = reel(par[cle_a[j]]);
+        s.fixpar[j] = cle_fix[j] < 0 ? 1 : entier(par[cle_fix[j]]);
+    }
+    // A starting value that is not a finite float would only give a curve of nan or inf.
+    for (int j = 0; j < 5 * s.nshell; ++j) {
+        if (!std::isfinite(s.a[j])) {
+            std::fprintf(stderr, "tavro: \"%s\" is %s; it must be a finite number\n",
+                         nom_parametros_tavro[cle_a[j]], par[cle_a[j]].c_str());
+            return 2;
+        }
+    }
+    if (!read_fit_range(par, s.range))
+        return 2;
+    if (!read_fit_space(par, s.range, s.space))
+        return 2;
+    s.max_iter = entier(par[p_max_iter]);
+    s.stop_value = entier(par[p_stop_fit]);
+    const int cle_pi[3] = {p_pi1, p_pi2, p_pi3};
+    for (int k = 0; k < 3; ++k)
+        s.pi[k] = entier(par[cle_pi[k]]) != 0;
+    return 0;
+}
+
+void fit_install(const fit_setup& s)
+{
+    nshell = s.nshell;
+    for (int j = 0; j < 15; ++j) {
+        a[j] = s.a[j];
+        fixpar[j] = s.fixpar[j];
+    }
+    kweight = s.range.kweight;
+    max_iter = s.max_iter;
+}
+
+void fit_tables_ready(const fit_setup& s)
+{
+    for (int k = 0; k < 3; ++k)
+        if (s.pi[k])
+            pha[k] = pha[k] + 3.1415927f;
+    derivar_tablas();
+}
+
+int fit_one(const done& datos, bool energie, const std::string& nom_exp, const std::vector<std::string>& historia,
+            const fit_setup& s, bool bavard, std::vector<float>& k_curva, std::string& motivo)
+{
+    const char* sin = "No overlap between exp file and phases and amplitudes";
+    done experimental = datos;
+    // In R space the data go on the transform grid first (an ".eex" from E - E0 to k).
+    donnees_r datos_r;
+    if (s.space.r) {
+        if (!regriller_r(experimental, energie, nom_exp, datos_r)) {
+            motivo = "the data do not go on the grid of the transform (see standard error)";
+            return 0;
+        }
+        experimental = tabla(datos_r.k, datos_r.chi);
+    }
+
+    // The k range that the experiment and every phase and amplitude table share.
+    done comun = experimental;
+    for (int pasada = 0; pasada < 2; ++pasada)
+        for (int k = 0; k < s.nshell; ++k) {
+            const done& t = pasada == 0 ? pha[k] : amp[k];
+            if (overlap_grid(comun, t).empty()) {
+                if (bavard)
+                    sin_solapamiento();
+                motivo = sin;
+                return 0;
+            }
+            comun = comun + t;
+        }
+
+    float chisq = 0;
+    int ajustado = 0;
+    if (s.space.r) {
+        if (!preparer_espace_r(datos_r, s.space, kweight, comun.mini(0), comun.maxi(0))) {
+            motivo = "the window or the R range of the fit in R space is refused (see standard error)";
+            return 0;
+        }
+        fit_space_in_use = s.space;
+        ajustado = ajuster(datos_r.x.data(), datos_r.y.data(), datos_r.sig.data(), datos_r.points(), modele_r,
+                           &datos_r, &chisq, a, s.stop_value, bavard, motivo);
+        fit_space_in_use = fit_space{};
+        // The model over the data's k range that the tables cover, unfiltered.
+        k_curva.clear();
+        for (float kk : datos_r.k)
+            if (kk >= comun.mini(0) && kk <= comun.maxi(0))
+                k_curva.push_back(kk);
+        return ajustado;
+    }
+
+    float kmin = s.range.kmin, kmax = s.range.kmax;
+    if (comun.mini(0) > kmin)
+        kmin = comun.mini(0);
+    if (comun.maxi(0) < kmax)
+        kmax = comun.maxi(0);
+    if (kmin > kmax) {
+        char texto[200];
+        std::snprintf(texto, sizeof texto,
+                      "the fitted k range %g to %g lies outside the k range %g to %g that the data share",
+                      s.range.kmin, s.range.kmax, comun.mini(0), comun.maxi(0));
+        if (bavard) {
+            std::fprintf(stderr, "tavro: %s\n", texto);
+            sin_solapamiento();
+        }
+        motivo = std::string(sin) + ": " + texto;
+        return 0;
+    }
+    comun = comun.cut(kmin, kmax);
+    if (comun.nnpt() == 0) {
+        if (bavard)
+            sin_solapamiento();
+        motivo = sin;
+        return 0;
+    }
+
+    file_to_fit = experimental.cut(kmin, kmax);
+    // A filtered signal holds fewer independent points than points: dR from the filter of
+    // its history, or from "rwidth".
+    fit_space_in_use = s.space;
+    float r1 = 0, r2 = 0;
+    const bool filtrada = historia_filtro(historia, r1, r2);
+    if (!filtrada && std::isfinite(s.space.rwidth))
+        r2 = s.space.rwidth;
+    if ((filtrada || std::isfinite(s.space.rwidth)) && file_to_fit.nnpt() > 0) {
+        fit_space_in_use.r1 = r1;
+        fit_space_in_use.r2 = r2;
+        fit_space_in_use.k1 = file_to_fit.data(0, 0);
+        fit_space_in_use.k2 = file_to_fit.data(0, file_to_fit.nnpt() - 1);
+    }
+    ajustado = ajuster_k(&chisq, a, s.stop_value, bavard, motivo);
+    fit_space_in_use = fit_space{};  // a later fit of this process starts from k space
+    k_curva.assign(comun.col(0), comun.col(0) + comun.nnpt());
+    return ajustado;
 }
 
 int bigfit(const std::vector<std::string>& par)
@@ -348,108 +552,25 @@ int bigfit(const std::vector<std::string>& par)
     const std::string nom_amp[3] = {nom(par[p_amplitude1]), nom(par[p_amplitude2]),
                                     nom(par[p_amplitude3])};
 
-    signaler_non_numeros(par);
-    nshell = entier(par[p_shells]);
-    if (nshell < 1 || nshell > 3) {
-        std::fprintf(stderr, "tavro: \"shells\" is %s; it must be 1, 2 or 3\n", par[p_shells].c_str());
-        return 2;
-    }
-    const int cle_a[15] = {p_n1, p_d1, p_s1, p_l123, p_e1, p_n2, p_d2, p_s2, p_l123, p_e2,
-                           p_n3, p_d3, p_s3, p_l123, p_e3};
-    const int cle_fix[15] = {p_fn1, p_fd1, p_fs1, p_fl123, p_fe1, p_fn2, p_fd2, p_fs2, -1, p_fe2,
-                             p_fn3, p_fd3, p_fs3, -1, p_fe3};
-    for (int j = 0; j < 15; ++j) {
-        a[j] = reel(par[cle_a[j]]);
-        fixpar[j] = cle_fix[j] < 0 ? 1 : entier(par[cle_fix[j]]);
-    }
-    // A starting value that is not a finite float would only give a curve of nan or inf.
-    for (int j = 0; j < 5 * nshell; ++j) {
-        if (!std::isfinite(a[j])) {
-            std::fprintf(stderr, "tavro: \"%s\" is %s; it must be a finite number\n",
-                         nom_parametros_tavro[cle_a[j]], par[cle_a[j]].c_str());
-            return 2;
-        }
-    }
-
-    fit_range rango;
-    if (!read_fit_range(par, rango))
-        return 2;
-    fit_space espacio;
-    if (!read_fit_space(par, rango, espacio))
-        return 2;
-    float kmin = rango.kmin, kmax = rango.kmax;
-    kweight = rango.kweight;
-    max_iter = entier(par[p_max_iter]);
-    const int stop_value = entier(par[p_stop_fit]);
+    fit_setup inicio;
+    if (const int st = fit_start(par, inicio))
+        return st;
+    fit_install(inicio);
 
     done experimental;
     lec(nom_exp, experimental);
-    // In R space the data go on the transform grid first (an ".eex" from E - E0 to k).
-    donnees_r datos_r;
-    if (espacio.r) {
-        if (!regriller_r(experimental, extension_eex(nom_exp), nom_exp, datos_r))
-            return 2;
-        experimental = tabla(datos_r.k, datos_r.chi);
-    }
     for (int s = 0; s < nshell; ++s)
         lec(nom_pha[s], pha[s]);
     for (int s = 0; s < nshell; ++s)
         lec(nom_amp[s], amp[s]);
+    fit_tables_ready(inicio);
 
-    const int cle_pi[3] = {p_pi1, p_pi2, p_pi3};
-    for (int s = 0; s < 3; ++s)
-        if (entier(par[cle_pi[s]]) != 0)
-            pha[s] = pha[s] + 3.1415927f;
-
-    // The k range that the experiment and every phase and amplitude table share.
-    done comun = experimental;
-    auto ajouter = [&comun](const done& tabla) {
-        if (overlap_grid(comun, tabla).empty())
-            sin_solapamiento();
-        comun = comun + tabla;
-    };
-    for (int s = 0; s < nshell; ++s)
-        ajouter(pha[s]);
-    for (int s = 0; s < nshell; ++s)
-        ajouter(amp[s]);
-    if (espacio.r)
-        return ajustar_en_r(par, nombres_json(nom_exp, nom_out, nom_pha, nom_amp), espacio, datos_r, comun,
-                            stop_value, nom_out);
-    if (comun.mini(0) > kmin)
-        kmin = comun.mini(0);
-    if (comun.maxi(0) < kmax)
-        kmax = comun.maxi(0);
-    if (kmin > kmax) {
-        std::fprintf(stderr, "tavro: the fitted k range %g to %g lies outside the k range %g to %g that the data share\n",
-                     rango.kmin, rango.kmax, comun.mini(0), comun.maxi(0));
-        sin_solapamiento();
-    }
-    comun = comun.cut(kmin, kmax);
-    if (comun.nnpt() == 0)
-        sin_solapamiento();
-
-    file_to_fit = experimental.cut(kmin, kmax);
-    derivar_tablas();
-    // A filtered signal holds fewer independent points than points: dR from the filter of
-    // its history, or from "rwidth".
-    fit_space_in_use = espacio;
-    float r1 = 0, r2 = 0;
-    const bool historia = historia_filtro(nom_exp, r1, r2);
-    if (!historia && std::isfinite(espacio.rwidth))
-        r2 = espacio.rwidth;
-    if ((historia || std::isfinite(espacio.rwidth)) && file_to_fit.nnpt() > 0) {
-        fit_space_in_use.r1 = r1;
-        fit_space_in_use.r2 = r2;
-        fit_space_in_use.k1 = file_to_fit.data(0, 0);
-        fit_space_in_use.k2 = file_to_fit.data(0, file_to_fit.nnpt() - 1);
-    }
-
-    float chisq = 0;
-    const int ajustado = fit_fit(&chisq, a, stop_value);
-    fit_space_in_use = fit_space{};  // a later fit_fit of this process starts from k space
-    if (!ajustado)
+    std::vector<float> k;
+    std::string motivo;
+    if (fit_one(experimental, extension_eex(nom_exp), nom_exp, historia_de(nom_exp), inicio, true, k, motivo) != 1)
         return 2;
-    return terminar(par, nombres_json(nom_exp, nom_out, nom_pha, nom_amp), comun.col(0), comun.nnpt(), nom_out);
+    return terminar(par, nombres_json(nom_exp, nom_out, nom_pha, nom_amp), k.data(), static_cast<int>(k.size()),
+                    nom_out);
 }
 
 namespace {
@@ -479,28 +600,6 @@ int terminar(const std::vector<std::string>& par, const std::vector<std::string>
     std::fputs("Thank you for using TAVRO\n", stdout);
     attendre_touche();
     return statut;
-}
-
-int ajustar_en_r(const std::vector<std::string>& par, const std::vector<std::string>& nombres,
-                 const fit_space& espacio, donnees_r& datos, const done& comun, int stop_value,
-                 const std::string& nom_out)
-{
-    if (!preparer_espace_r(datos, espacio, kweight, comun.mini(0), comun.maxi(0)))
-        return 2;
-    derivar_tablas();
-    fit_space_in_use = espacio;
-    float chisq = 0;
-    const int ajustado = ajuster(datos.x.data(), datos.y.data(), datos.sig.data(), datos.points(), modele_r, &datos,
-                                 &chisq, a, stop_value);
-    fit_space_in_use = fit_space{};
-    if (!ajustado)
-        return 2;
-    // The model over the data's k range that the tables cover, unfiltered.
-    std::vector<float> k;
-    for (float kk : datos.k)
-        if (kk >= comun.mini(0) && kk <= comun.maxi(0))
-            k.push_back(kk);
-    return terminar(par, nombres, k.data(), static_cast<int>(k.size()), nom_out);
 }
 
 } // namespace

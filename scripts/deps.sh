@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev zlib1g-dev libpng-dev libeigen3-dev
   console-setup-linux hershey-fonts-data
-  man-db parallel gnuplot-nox
+  man-db parallel gnuplot-nox jq
   nlohmann-json3-dev
   lintian dpkg-dev
   xvfb xdotool libx11-dev
