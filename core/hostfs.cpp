@@ -157,6 +157,32 @@ std::string absolute_dir(const std::string& path) {
   return out.empty() ? "/" : out;
 }
 
+namespace {
+
+// The whole of an open stream into bytes; false when a read fails.
+bool read_stream(std::FILE* f, std::string& bytes) {
+  std::string whole;
+  std::vector<char> chunk(1 << 16);
+  std::size_t n;
+  while ((n = std::fread(chunk.data(), 1, chunk.size(), f)) > 0) whole.append(chunk.data(), n);
+  if (std::ferror(f)) return false;  // a part of the file is not the file
+  bytes.swap(whole);
+  return true;
+}
+
+}  // namespace
+
+bool write_all(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
 bool read_file(const std::string& path, std::string& bytes) {
   const std::string real = resolve_path(path);
   struct stat st;
@@ -167,13 +193,7 @@ bool read_file(const std::string& path, std::string& bytes) {
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(real.c_str(), "rb"), std::fclose);
   if (!f) return false;
-  std::string whole;
-  std::vector<char> chunk(1 << 16);
-  std::size_t n;
-  while ((n = std::fread(chunk.data(), 1, chunk.size(), f.get())) > 0) whole.append(chunk.data(), n);
-  if (std::ferror(f.get())) return false;  // a part of the file is not the file
-  bytes.swap(whole);
-  return true;
+  return read_stream(f.get(), bytes);
 }
 
 void split_lines(const std::string& bytes, std::vector<std::string>& lines, std::vector<std::size_t>* ends) {
@@ -191,6 +211,14 @@ void split_lines(const std::string& bytes, std::vector<std::string>& lines, std:
 bool read_lines(const std::string& path, std::vector<std::string>& lines) {
   std::string bytes;
   if (!read_file(path, bytes)) return false;
+  split_lines(bytes, lines);
+  return true;
+}
+
+bool read_input_lines(const std::string& path, std::vector<std::string>& lines) {
+  if (path != "-") return read_lines(path, lines);
+  std::string bytes;
+  if (!read_stream(stdin, bytes)) return false;
   split_lines(bytes, lines);
   return true;
 }
@@ -227,18 +255,7 @@ write_result stage_file(const std::string& path, const std::string& bytes, stage
     return false;
   };
   bool ok = ::fchmod(fd, mode) == 0 || failed();
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (ok && left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = failed();
-      break;
-    }
-    p += w;
-    left -= static_cast<std::size_t>(w);
-  }
+  if (ok && !write_all(fd, bytes.data(), bytes.size())) ok = failed();
   if (ok && flush == flush_mode::to_disk && ::fsync(fd) != 0) ok = failed();
   if (::close(fd) != 0) ok = failed();
   if (!ok) {

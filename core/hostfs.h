@@ -16,8 +16,10 @@
 //   current_dir          the current directory, absolute, without final "/" (except root)
 //   absolute_dir         a directory path made absolute and normalised
 //   read_file            whole file into a string
+//   write_all            every byte to an open file descriptor
 //   read_lines           a text file as lines, without their line ends
 //   split_lines          the same for a text in memory
+//   read_input_lines     the same, "-" naming the standard input (the console programs)
 //   write_result         outcome of a replacing write
 //   replace_file         writes a file through a temporary beside it and a rename
 //   stage_file ...       the same in two steps, so that two files change together
@@ -66,6 +68,9 @@ std::string absolute_dir(const std::string& path);
 // The whole content of the file path (resolved) into bytes; false, bytes untouched, when it
 // cannot be read whole (no such file, a directory, a read error).
 bool read_file(const std::string& path, std::string& bytes);
+// Writes the n bytes at data to the open file descriptor fd, again after an interruption;
+// false (errno set) when a write fails.
+bool write_all(int fd, const char* data, std::size_t n);
 // Appends the lines of the text file path (resolved) to lines, each without its LF or CR LF
 // (a CR ending a last line without line break is dropped too); a last line without line
 // break counts, an empty file has no line. False, lines untouched, when it cannot be read.
@@ -74,6 +79,9 @@ bool read_lines(const std::string& path, std::vector<std::string>& lines);
 // (its line break included) is appended to it.
 void split_lines(const std::string& bytes, std::vector<std::string>& lines,
                  std::vector<std::size_t>* ends = nullptr);
+// read_lines, except that the path "-" reads the standard input to its end, as the console
+// programs take it on their command lines.
+bool read_input_lines(const std::string& path, std::vector<std::string>& lines);
 
 // Outcome of replace_file and copy_file.
 enum class write_result {

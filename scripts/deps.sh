@@ -7,10 +7,12 @@ set -eu
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev zlib1g-dev libpng-dev
+  libsdl2-dev zlib1g-dev libpng-dev libeigen3-dev
   console-setup-linux hershey-fonts-data
-  man-db parallel gnuplot-nox
-  xvfb xdotool
+  man-db parallel gnuplot-nox jq
+  nlohmann-json3-dev
+  lintian dpkg-dev
+  xvfb xdotool libx11-dev
 )
 # `make fuzz` alone needs clang with its fuzzer runtime: `deps.sh fuzz`.
 if [ "${1:-}" = fuzz ]; then

@@ -5,6 +5,7 @@
 #include "lancer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -227,7 +228,8 @@ TEST(TavroStatistics, KSquaredWeightedFitAgreesWithAnIndependentOne)
 TEST(TavroStatistics, WithoutTheNewKeysTheResultsAreTodays)
 {
     run_gaas sans({});
-    run_gaas avec(valeurs{{"kmin", "3"}, {"kmax", "11"}, {"kweight", "0"}, {"unknown_key", "5"}});
+    run_gaas avec(valeurs{{"kmin", "3"}, {"kmax", "11"}, {"kweight", "0"}, {"space", "k"}, {"rmin", "1"},
+                          {"window", "0"}, {"unknown_key", "5"}});
     ASSERT_EQ(sans.r.statut, 0);
     ASSERT_EQ(avec.r.statut, 0);
     EXPECT_EQ(sans.r.sortie, avec.r.sortie);
@@ -265,7 +267,7 @@ TEST(TavroFitRange, RangesAndWeightsThatCannotBeUsedAreRefused)
         std::string sortie; // standard output
         std::string erreur; // part of standard error
     };
-    const std::string sans = "No overlap between exp file and phases and amplitudes";
+    const std::string sans = "No overlap between exp file and phases and amplitudes\n";
     const cas liste[] = {
         {{{"kmin", "11"}, {"kmax", "3"}}, "", "\"kmin\" (11) must be below \"kmax\" (3)"},
         {{{"kmin", "5"}, {"kmax", "5"}}, "", "must be below"},
@@ -326,16 +328,223 @@ TEST(TavroJson, OptionAnywhereOnTheCommandLineAndItsFailures)
         EXPECT_TRUE(parse_json(lire_fichier(avant.dossier / "first.json"), j));
         EXPECT_EQ(j["results"]["points"].num, 161);
     }
+    // As --json=FILE, after the parameter file.
+    {
+        execution r = lancer(tavro, {"gaas.inp", "--json=second.json"}, avant.dossier.chemin());
+        EXPECT_EQ(r.statut, 0) << r.erreur;
+        json_value j;
+        EXPECT_TRUE(parse_json(lire_fichier(avant.dossier / "second.json"), j));
+    }
     // Without a file name after it: nothing runs.
     execution r = lancer(tavro, {"gaas.inp", "--json"}, avant.dossier.chemin());
     EXPECT_EQ(r.statut, 2);
     EXPECT_EQ(r.sortie, "");
-    EXPECT_NE(r.erreur.find("--json must be followed by"), std::string::npos);
+    EXPECT_NE(r.erreur.find("tavro: --json needs a value\nusage: tavro"), std::string::npos) << r.erreur;
     // A file that cannot be written: the fit and its curve are there, the status says it.
     r = lancer(tavro, {"gaas.inp", "--json", "no_such_dir/fit.json"}, avant.dossier.chemin());
     EXPECT_EQ(r.statut, 2);
     EXPECT_NE(r.sortie.find("\nFit file saved\n"), std::string::npos);
-    EXPECT_NE(r.erreur.find("cannot write no_such_dir/fit.json"), std::string::npos) << r.erreur;
+    EXPECT_NE(r.erreur.find("cannot write no_such_dir/fit.json: No such file or directory"), std::string::npos)
+        << r.erreur;
+}
+
+// Names and values are bytes as users have them (Latin-1 names from old machines, quotes,
+// backslashes, control characters in a file name): every summary is valid JSON for a strict
+// parser, the bytes that are not UTF-8 read back as U+FFFD and the rest as they were.
+TEST(TavroJson, AnyBytesInNamesAndValuesGiveValidJson)
+{
+    struct cas {
+        std::string parametres;  // the parameter file's name
+        std::string spectre;     // the experimental file's name
+        std::string n1;          // the text of the key n1 (a number first)
+    };
+    const cas liste[] = {
+        {"param\xe8tres.inp", "gaas\xe9.exk", "4.4"},
+        {"q\"uo\\te.inp", "quote\"s.exk", "4.4 \"quoted\" \\ text"},
+        {"ctl\x01\x1f\x7f.inp", "tab\tname.exk", "4.4\tand a tab"},
+        {"utf8-\xc3\xa9-and-bad-\xc3(.inp", "\xff\xfe.exk", "4.4 \xe9t\xe9"},
+        {"emoji-\xf0\x9f\x98\x80.inp", "overlong\xc0\xaf.exk", "4.4 \xed\xa0\x80"},
+    };
+    // The name as a strict JSON parser gives it back: valid UTF-8 sequences kept, every
+    // other byte one U+FFFD.
+    auto attendu = [](const std::string& octets) {
+        std::string u;
+        for (std::size_t i = 0; i < octets.size();) {
+            const unsigned char c = static_cast<unsigned char>(octets[i]);
+            std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 && c >= 0xc2 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 && c <= 0xf4 ? 4 : 0;
+            bool valide = n > 0 && i + n <= octets.size();
+            for (std::size_t k = 1; valide && k < n; ++k)
+                valide = (static_cast<unsigned char>(octets[i + k]) & 0xc0) == 0x80;
+            if (valide && n == 3) {  // no surrogates, no overlong forms
+                const unsigned char d = static_cast<unsigned char>(octets[i + 1]);
+                valide = !(c == 0xe0 && d < 0xa0) && !(c == 0xed && d >= 0xa0);
+            }
+            if (valide && n == 4) {
+                const unsigned char d = static_cast<unsigned char>(octets[i + 1]);
+                valide = !(c == 0xf0 && d < 0x90) && !(c == 0xf4 && d >= 0x90);
+            }
+            if (valide) {
+                u += octets.substr(i, n);
+                i += n;
+            } else {
+                u += "\xef\xbf\xbd";
+                ++i;
+            }
+        }
+        return u;
+    };
+    for (const cas& c : liste) {
+        dossier_temp d;
+        const std::string gaas = fixtures + "/gaas/";
+        std::filesystem::copy_file(gaas + "gaas_larch.exk", d / c.spectre);
+        for (const char* table : {"gaas_feff.pha", "gaas_feff.amp"})
+            std::filesystem::copy_file(gaas + table, d / table);
+        ecrire_fichier(d / c.parametres, "directory " + d.chemin().string() + "/\nin_file " + c.spectre +
+                                             "\nphase1 gaas_feff.pha\namplitude1 gaas_feff.amp\n"
+                                             "out_file out.fit\nfe1 0\nn1 " + c.n1 + "\n");
+        const execution r = lancer(tavro, {c.parametres, "--json", "fit.json"}, d.chemin());
+        ASSERT_EQ(r.statut, 0) << c.parametres << ": " << r.erreur;
+        const std::string texte = lire_fichier(d / "fit.json");
+        nlohmann::json j;
+        ASSERT_NO_THROW(j = nlohmann::json::parse(texte)) << texte.substr(0, 200);
+        EXPECT_EQ(j["parameter_file"], attendu(c.parametres));
+        EXPECT_EQ(j["parameters"]["in_file"], attendu(c.spectre));
+        EXPECT_EQ(j["parameters"]["n1"], attendu(c.n1));
+        EXPECT_EQ(j["inputs"]["in_file"], attendu(d.chemin().string() + "/" + c.spectre));
+        EXPECT_NEAR(j["results"]["shells"][0]["R"].get<double>(), 2.447, 0.003);
+        // Our own reader agrees that it is one JSON value.
+        json_value v;
+        EXPECT_TRUE(parse_json(texte, v));
+    }
 }
 
 } // namespace
+
+// The fit in R space of the GaAs signal (Hanning 3 4 10 11, k^2, R 1.5 to 2.8 A).
+const valeurs gaas_r = {{"space", "r"}, {"rmin", "1.5"}, {"rmax", "2.8"}, {"kweight", "2"},
+                        {"wk1", "3"},   {"wk2", "4"},    {"wk3", "10"},  {"wk4", "11"}};
+
+TEST(TavroRSpace, GaAsFirstShellItsStatisticsAndItsJson)
+{
+    run_gaas r(gaas_r);
+    run_gaas k({});
+    ASSERT_EQ(r.r.statut, 0) << r.r.erreur;
+    ASSERT_TRUE(r.json_lu && k.json_lu);
+    const std::string stats = statistiques(r.r);
+    EXPECT_NE(stats.find("Fit space: R 1.50 to 2.80 A; window Hanning 3.00 4.00 10.00 11.00; k weight 2\n"),
+              std::string::npos) << stats;
+    // 2 (10.5 - 3.5) (2.8 - 1.5) / pi + 2
+    EXPECT_NE(stats.find("Independent points: 7.79 (k 3.50-10.50, R 1.50-2.80)\n"), std::string::npos) << stats;
+    const json_value& res = r.json["results"];
+    // The same shell as the fit in k space of the unfiltered signal.
+    EXPECT_NEAR(res["shells"][0]["R"].num, k.json["results"]["shells"][0]["R"].num, 0.003);
+    EXPECT_NEAR(res["shells"][0]["N"].num, k.json["results"]["shells"][0]["N"].num, 0.5);
+    EXPECT_EQ(res["space"].str, "r");
+    EXPECT_EQ(res["rmin"].num, 1.5);
+    EXPECT_NEAR(res["rmax"].num, 2.8, 1e-6);
+    EXPECT_EQ(res["window"]["name"].str, "Hanning");
+    EXPECT_EQ(res["window"]["limits"][2].num, 10);
+    // The real and the imaginary part of the 25 rows from 1.53 to 2.76 A.
+    EXPECT_EQ(res["points"].num, 50);
+    const double idp = 2 * 7 * 1.3 / M_PI + 2;
+    EXPECT_NEAR(res["independent_points"].num, idp, 1e-5);
+    EXPECT_NEAR(res["uncertainty_scale"].num, std::sqrt(50 / idp), 1e-5);
+    EXPECT_NEAR(res["reduced_chi2"].num, res["chi2"].num * (idp / 50) / (idp - 4), 1e-5 * res["chi2"].num);
+    EXPECT_EQ(k.json["results"]["space"].str, "k");
+    EXPECT_EQ(k.json["results"]["window"].kind, json_value::null);
+    EXPECT_EQ(k.json["results"]["independent_points"].num, 161);
+    EXPECT_EQ(k.json["results"]["uncertainty_scale"].num, 1);
+
+    // The curve written is the model chi(k), unfiltered, over the whole k range of the data
+    // that the tables cover, on the transform's grid.
+    std::istringstream fit(lire_fichier(r.dossier / "gaas_out.fit"));
+    double k0 = 0, kn = 0, y = 0, plus_grand = 0;
+    int n = 0;
+    for (std::string l; std::getline(fit, l); ++n) {
+        std::sscanf(l.c_str(), "%lf %lf", n == 0 ? &k0 : &kn, &y);
+        plus_grand = std::max(plus_grand, std::fabs(y));
+    }
+    EXPECT_LT(k0, 0.1);
+    EXPECT_GT(kn, 14);
+    EXPECT_NEAR(kn - k0, (n - 1) * 0.03, 0.01);
+    EXPECT_GT(plus_grand, 0.01);
+}
+
+TEST(TavroRSpace, KeysThatCannotBeUsedAreRefused)
+{
+    const struct {
+        valeurs v;
+        const char* message;
+    } cas[] = {
+        {{{"space", "q"}}, "\"space\" is q"},
+        {{{"kweight", "0"}}, "\"kweight\" is 0; in R space"},
+        {{{"window", "4"}}, "\"window\" is 4"},
+        {{{"wk2", "2.5"}}, "the window limits 3 2.5 10 11 must increase"},
+        {{{"rmin", "3"}}, "\"rmin\" (3) must be"},
+        {{{"tau", "0"}}, "\"tau\" is 0"},
+        {{{"wk4", "30"}}, "the window 3 to 30 reaches beyond"},
+        {{{"rwidth", "-1"}}, "\"rwidth\" is -1"},
+        {{{"wk1", "1e39"}}, "beyond the range of a float"},
+        {{{"wk2", "3.0000000001"}, {"wk1", "3"}}, "the window limits 3 3 10 11 must increase"},
+    };
+    for (const auto& c : cas) {
+        valeurs v = gaas_r;
+        v.insert(v.end(), c.v.begin(), c.v.end());
+        run_gaas r(v);
+        EXPECT_EQ(r.r.statut, 2) << c.message;
+        EXPECT_NE(r.r.erreur.find(c.message), std::string::npos) << r.r.erreur;
+    }
+}
+
+TEST(TavroRSpace, MoreFreeParametersThanIndependentPointsKeepTheFitWithoutUncertainties)
+{
+    // 2 x 7 x 0.1 / pi + 2 = 2.45 independent points for 4 free parameters.
+    valeurs v = gaas_r;
+    v.insert(v.end(), {{"rmin", "2.0"}, {"rmax", "2.1"}});
+    run_gaas r(v);
+    ASSERT_EQ(r.r.statut, 0) << r.r.erreur;
+    const std::string stats = statistiques(r.r);
+    EXPECT_NE(stats.find("Reduced chi2: not determined (more free parameters than independent points)"),
+              std::string::npos) << stats;
+    EXPECT_TRUE(std::isnan(incertitude(stats, "d1"))) << stats;
+    ASSERT_TRUE(r.json_lu);
+    EXPECT_EQ(r.json["results"]["reduced_chi2"].kind, json_value::null);
+    EXPECT_EQ(r.json["results"]["uncertainties"][0]["R"].kind, json_value::null);
+    EXPECT_EQ(r.json["results"]["uncertainty_scale"].kind, json_value::null);
+    EXPECT_TRUE(r.json["fit_file_saved"].b);
+}
+
+// A k-space fit of a filtered signal: the filter of its history (or "rwidth") sets the
+// independent points, and the uncertainties grow by sqrt(points / independent points).
+TEST(TavroStatistics, AFilteredSignalHoldsFewerIndependentPoints)
+{
+    dossier_temp d;
+    for (const char* f : {"gaas_feff.pha", "gaas_feff.amp"})
+        std::filesystem::copy_file(fixtures + "/gaas/" + f, d / f);
+    std::filesystem::copy_file(fixtures + "/gaas/gaas_larch.exk", d / "gaas.ti2");
+    std::filesystem::copy_file(fixtures + "/gaas/gaas_larch.exk", d / "sans.ti2");
+    ecrire_fichier(d / "gaas.inf", "\r\nFOURIER T.\r\nOrder\r\n2\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\n"
+                                   "\r\nINVERSE TF\r\nSTART_1:\r\n1.55\r\nSTART_2:\r\n1.65\r\n"
+                                   "END_1:\r\n2.60\r\nEND_2:\r\n2.75\r\n");
+    const std::string dir = d.chemin().string() + "/";
+    run_gaas historique(valeurs{{"directory", dir}, {"in_file", "gaas.ti2"}});
+    run_gaas largeur(valeurs{{"directory", dir}, {"in_file", "sans.ti2"}, {"rwidth", "1.075"}});
+    run_gaas libre(valeurs{{"directory", dir}, {"in_file", "sans.ti2"}});
+    ASSERT_TRUE(historique.json_lu && largeur.json_lu && libre.json_lu) << historique.r.erreur;
+    const std::string stats = statistiques(historique.r);
+    // 2 x 8 x (2.675 - 1.6) / pi + 2
+    EXPECT_NE(stats.find("Independent points: 7.47 (k 3.00-11.00, R 1.60-2.67)\n"), std::string::npos) << stats;
+    EXPECT_NE(statistiques(largeur.r).find("Independent points: 7.47 (k 3.00-11.00, R 0.00-1.08)\n"),
+              std::string::npos) << statistiques(largeur.r);
+    EXPECT_EQ(statistiques(libre.r).find("Independent points"), std::string::npos);
+    const double idp = 2 * 8 * 1.075 / M_PI + 2, scale = std::sqrt(161 / idp);
+    for (const run_gaas* r : {&historique, &largeur}) {
+        const json_value& res = r->json["results"];
+        EXPECT_NEAR(res["independent_points"].num, idp, 1e-4);
+        EXPECT_NEAR(res["reduced_chi2"].num, res["chi2"].num * (idp / 161) / (idp - 4), 1e-5 * res["chi2"].num);
+        for (const char* p : {"N", "R", "sigma2", "E0"}) {
+            const double u0 = libre.json["results"]["uncertainties"][0][p].num;
+            EXPECT_NEAR(res["uncertainties"][0][p].num, u0 * scale, 1e-4 * u0 * scale) << p;
+        }
+    }
+}
