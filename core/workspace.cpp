@@ -1,6 +1,8 @@
 // workspace.cpp - ornik's global spectra, shared globals and the start-up of a run.
 #include "core/workspace.h"
 
+#include <cmath>
+
 #include "core/hostfs.h"
 
 #include <fcntl.h>
@@ -30,6 +32,12 @@ std::string nomfic[4];
 std::string nomlog;
 std::string mensaje;
 int formation_absorption = 0;
+
+float absorption_colonnes(int mode, float c2, float c3) {
+  if (mode == 5) return c2 > 0.0f && c3 > 0.0f ? std::log(c2 / c3) : 0.0f;
+  if (mode == 6) return c3 > 0.0f ? c2 / c3 : 0.0f;
+  return 0.0f;
+}
 int flag_experimental = 0;
 int session_travail = 1;
 

@@ -8,6 +8,7 @@
 //   shared globals        repertoire_maitre, flag_reper_maitre, n_pix, numamp, numphas,
 //                         nomfic, nomlog, mensaje, formation_absorption, flag_experimental,
 //                         session_travail
+//   absorption_colonnes   the absorption of a row of energy and two intensities
 //                         (repprincipal, repdetrav: core/fichier.h)
 //   existence_chemin      a directory exists and can be entered
 //   master_subdir         the master path's subdirectory of a file type
@@ -88,6 +89,10 @@ extern std::string nomlog;
 extern std::string mensaje;
 // Absorption of a three-column file: 0 none, 5 ln(col2 / col3), 6 col2 / col3.
 extern int formation_absorption;
+// The absorption of one row of a three-column file (energy, c2, c3) for the reading mode
+// (formation_absorption): 5 ln(c2 / c3), 0 unless both are above 0; 6 c2 / c3, 0 unless c3
+// is above 0; any other mode 0.
+float absorption_colonnes(int mode, float c2, float c3);
 // 1 while experimental files are being read.
 extern int flag_experimental;
 

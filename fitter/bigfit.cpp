@@ -81,19 +81,6 @@ void imprimir_resultados(const float* aw, float chisq, int iteraciones)
     std::printf("Num iterations: %d\n\n", iteraciones);
 }
 
-// False, with a message, when the chi-square of the fit is not a finite number: the data
-// or the parameters overflow the model, and no iteration can mend that.
-bool chi2_fini(float chi2, int iteraciones)
-{
-    if (std::isfinite(chi2))
-        return true;
-    std::fflush(stdout);
-    std::fprintf(stderr, "\ntavro: the chi-square is %f after %d iteration(s): the data or the starting values "
-                         "overflow the model; no fit\n",
-                 chi2, iteraciones);
-    return false;
-}
-
 // Says on standard error which numeric values of the parameter file are not numbers (they
 // count as 0, as the C conversions read them).
 void signaler_non_numeros(const std::vector<std::string>& par)
@@ -113,17 +100,23 @@ void signaler_non_numeros(const std::vector<std::string>& par)
 
 } // namespace
 
-int lec(const std::string& nomfic, done& data)
+bool leer_tabla(const std::string& nomfic, done& data, std::string& motivo)
 {
-    std::string motivo;
-    if (!read_data_file(nomfic, 2, data, motivo))
-        quitter("Could not read file", 2, motivo.empty() ? nomfic : motivo);
-    if (data.nnpt() < 2)
-        quitter("Could not read file", 2, nomfic + " holds fewer than two points");
+    motivo.clear();
+    if (!read_data_file(nomfic, 2, data, motivo)) {
+        if (motivo.empty())
+            motivo = nomfic;
+        return false;
+    }
+    if (data.nnpt() < 2) {
+        motivo = nomfic + " holds fewer than two points";
+        return false;
+    }
     for (int j = 0; j < data.nnpt(); ++j)
-        if (!std::isfinite(data.data(0, j)) || !std::isfinite(data.data(1, j)))
-            quitter("Could not read file", 2,
-                    nomfic + ", point " + std::to_string(j + 1) + ": a value that is not a finite number");
+        if (!std::isfinite(data.data(0, j)) || !std::isfinite(data.data(1, j))) {
+            motivo = nomfic + ", point " + std::to_string(j + 1) + ": a value that is not a finite number";
+            return false;
+        }
     // The range arithmetic and the model's look-ups take k in increasing order (two equal
     // neighbours are allowed); a table out of order would give a wrong fit without a word.
     for (int j = 1; j < data.nnpt(); ++j) {
@@ -131,9 +124,18 @@ int lec(const std::string& nomfic, done& data)
             char texto[160];
             std::snprintf(texto, sizeof texto, ", point %d: k = %g comes after k = %g; the k column must increase",
                           j + 1, data.data(0, j), data.data(0, j - 1));
-            quitter("Could not read file", 2, nomfic + texto);
+            motivo = nomfic + texto;
+            return false;
         }
     }
+    return true;
+}
+
+int lec(const std::string& nomfic, done& data)
+{
+    std::string motivo;
+    if (!leer_tabla(nomfic, data, motivo))
+        quitter("Could not read file", 2, motivo);
     return data.nnpt();
 }
 
@@ -142,7 +144,7 @@ int save(const done& fichero, const std::string& nomfic)
     return write_data_file(nomfic, fichero) == write_result::ok ? 1 : 0;
 }
 
-int fit_fit(float* chisq, const float* a_fit, int stop_value)
+int fit_run(float* chisq, const float* a_fit, int stop_value, bool progreso, std::string& motivo)
 {
     float aw[16];
     for (int j = 0; j < 15; ++j)
@@ -162,9 +164,8 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
             lista[++mfit] = j;
     if (ndata < mfit) {
         // Fewer points than free parameters: no fit is determined by these points.
-        std::fflush(stdout);
-        std::fprintf(stderr, "tavro: the fitted k range holds %d point(s), fewer than the %d free parameters\n",
-                     ndata, mfit);
+        motivo = "the fitted k range holds " + std::to_string(ndata) + " point(s), fewer than the " +
+                 std::to_string(mfit) + " free parameters";
         return 0;
     }
 
@@ -173,6 +174,11 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
     float** alpha = matrix(1, ma, 1, ma);
     float chi2 = 0;
     int iteraciones = 0;
+    nr_status estado = nr_status::ok;
+    auto liberar = [&] {
+        free_matrix(alpha, 1, ma, 1, ma);
+        free_matrix(covar, 1, ma, 1, ma);
+    };
 
     if (mfit == 0) {
         // Nothing to fit: the chi-square of the parameters as given.
@@ -181,19 +187,20 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
         free_vector(beta, 1, 1);
     } else {
         float alamda = -1;
-        nr_exit_if_singular(
-            mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
+        estado = mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda);
         iteraciones = 1;
         bool fini = std::isfinite(chi2);  // an infinite chi-square never stalls
         long long estancadas = 0;
         const long long limite_estancadas = static_cast<long long>(mfit) * stop_value;
-        while (fini && static_cast<long long>(iteraciones) < static_cast<long long>(max_iter) - 1 &&
+        while (estado == nr_status::ok && fini &&
+               static_cast<long long>(iteraciones) < static_cast<long long>(max_iter) - 1 &&
                estancadas < limite_estancadas) {
-            std::printf("Computing : Iteration...%d\r", iteraciones);
-            std::fflush(stdout);
+            if (progreso) {
+                std::printf("Computing : Iteration...%d\r", iteraciones);
+                std::fflush(stdout);
+            }
             float anterior = chi2;
-            nr_exit_if_singular(
-                mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
+            estado = mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda);
             ++iteraciones;
             fini = std::isfinite(chi2);
             if (std::fabs(chi2 - anterior) < 0.05f)
@@ -201,25 +208,141 @@ int fit_fit(float* chisq, const float* a_fit, int stop_value)
             else
                 estancadas = 0;
         }
-        alamda = 0;
-        nr_exit_if_singular(
-            mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda));
+        if (estado == nr_status::ok) {
+            alamda = 0;
+            estado = mrqmin(x, y, sig, ndata, aw, ma, lista, mfit, covar, alpha, &chi2, fder_exafs, &alamda);
+        }
     }
-    if (!chi2_fini(chi2, iteraciones)) {
-        free_matrix(alpha, 1, ma, 1, ma);
-        free_matrix(covar, 1, ma, 1, ma);
+    if (estado != nr_status::ok) {
+        liberar();
+        motivo = estado == nr_status::singular_1 ? "GAUSSJ: Singular Matrix-1" : "GAUSSJ: Singular Matrix-2";
+        return -1;
+    }
+    if (!std::isfinite(chi2)) {
+        char texto[200];
+        std::snprintf(texto, sizeof texto,
+                      "the chi-square is %f after %d iteration(s): the data or the starting values "
+                      "overflow the model; no fit",
+                      chi2, iteraciones);
+        motivo = texto;
+        liberar();
         return 0;
     }
     last_fit = compute_fit_statistics(x, y, sig, ndata, aw, ma, lista, mfit, covar, chi2, iteraciones, kweight);
-
     for (int j = 0; j < 15; ++j)
         aa_fit[j] = aw[j + 1];
-    imprimir_resultados(aw, chi2, iteraciones);
-    print_fit_statistics(last_fit);
+    liberar();
+    *chisq = chi2;
+    return 1;
+}
 
-    free_matrix(alpha, 1, ma, 1, ma);
-    free_matrix(covar, 1, ma, 1, ma);
-    *chisq = chi2 / static_cast<float>(ndata);
+int fit_fit(float* chisq, const float* a_fit, int stop_value)
+{
+    std::string motivo;
+    float chi2 = 0;
+    const int r = fit_run(&chi2, a_fit, stop_value, true, motivo);
+    if (r < 0)
+        nrerror(motivo.c_str());
+    if (r == 0) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%stavro: %s\n", motivo.rfind("the chi-square", 0) == 0 ? "\n" : "", motivo.c_str());
+        return 0;
+    }
+    float aw[16];
+    for (int j = 0; j < 15; ++j)
+        aw[j + 1] = aa_fit[j];
+    imprimir_resultados(aw, chi2, last_fit.iterations);
+    print_fit_statistics(last_fit);
+    *chisq = chi2 / static_cast<float>(file_to_fit.nnpt());
+    return 1;
+}
+
+int fit_start(const std::vector<std::string>& par, fit_setup& s)
+{
+    signaler_non_numeros(par);
+    s.nshell = entier(par[p_shells]);
+    if (s.nshell < 1 || s.nshell > 3) {
+        std::fprintf(stderr, "tavro: \"shells\" is %s; it must be 1, 2 or 3\n", par[p_shells].c_str());
+        return 2;
+    }
+    const int cle_a[15] = {p_n1, p_d1, p_s1, p_l123, p_e1, p_n2, p_d2, p_s2, p_l123, p_e2,
+                           p_n3, p_d3, p_s3, p_l123, p_e3};
+    const int cle_fix[15] = {p_fn1, p_fd1, p_fs1, p_fl123, p_fe1, p_fn2, p_fd2, p_fs2, -1, p_fe2,
+                             p_fn3, p_fd3, p_fs3, -1, p_fe3};
+    for (int j = 0; j < 15; ++j) {
+        s.a[j] = reel(par[cle_a[j]]);
+        s.fixpar[j] = cle_fix[j] < 0 ? 1 : entier(par[cle_fix[j]]);
+    }
+    // A starting value that is not a finite float would only give a curve of nan or inf.
+    for (int j = 0; j < 5 * s.nshell; ++j) {
+        if (!std::isfinite(s.a[j])) {
+            std::fprintf(stderr, "tavro: \"%s\" is %s; it must be a finite number\n",
+                         nom_parametros_tavro[cle_a[j]], par[cle_a[j]].c_str());
+            return 2;
+        }
+    }
+    if (!read_fit_range(par, s.range))
+        return 2;
+    s.max_iter = entier(par[p_max_iter]);
+    s.stop_value = entier(par[p_stop_fit]);
+    const int cle_pi[3] = {p_pi1, p_pi2, p_pi3};
+    for (int k = 0; k < 3; ++k)
+        s.pi[k] = entier(par[cle_pi[k]]) != 0;
+    return 0;
+}
+
+void fit_install(const fit_setup& s)
+{
+    nshell = s.nshell;
+    for (int j = 0; j < 15; ++j) {
+        a[j] = s.a[j];
+        fixpar[j] = s.fixpar[j];
+    }
+    kweight = s.range.kweight;
+    max_iter = s.max_iter;
+}
+
+void fit_tables_ready(const fit_setup& s)
+{
+    for (int k = 0; k < s.nshell; ++k) {
+        if (s.pi[k])
+            pha[k] = pha[k] + 3.1415927f;
+        der_amp[k] = amp[k].der();
+        der_pha[k] = pha[k].der();
+    }
+}
+
+int fit_common_range(const done& experimental, const fit_setup& s, done& comun, std::string& motivo)
+{
+    const char* sin = "No overlap between exp file and phases and amplitudes";
+    float kmin = s.range.kmin, kmax = s.range.kmax;
+    comun = experimental;
+    for (int pasada = 0; pasada < 2; ++pasada)
+        for (int k = 0; k < s.nshell; ++k) {
+            const done& tabla = pasada == 0 ? pha[k] : amp[k];
+            if (overlap_grid(comun, tabla).empty()) {
+                motivo = sin;
+                return 0;
+            }
+            comun = comun + tabla;
+        }
+    if (comun.mini(0) > kmin)
+        kmin = comun.mini(0);
+    if (comun.maxi(0) < kmax)
+        kmax = comun.maxi(0);
+    if (kmin > kmax) {
+        char texto[200];
+        std::snprintf(texto, sizeof texto, "the fitted k range %g to %g lies outside the k range %g to %g that the data share",
+                      s.range.kmin, s.range.kmax, comun.mini(0), comun.maxi(0));
+        motivo = std::string(sin) + ": " + texto;
+        return 0;
+    }
+    comun = comun.cut(kmin, kmax);
+    if (comun.nnpt() == 0) {
+        motivo = sin;
+        return 0;
+    }
+    file_to_fit = experimental.cut(kmin, kmax);
     return 1;
 }
 
@@ -235,36 +358,10 @@ int bigfit(const std::vector<std::string>& par)
     const std::string nom_amp[3] = {nom(par[p_amplitude1]), nom(par[p_amplitude2]),
                                     nom(par[p_amplitude3])};
 
-    signaler_non_numeros(par);
-    nshell = entier(par[p_shells]);
-    if (nshell < 1 || nshell > 3) {
-        std::fprintf(stderr, "tavro: \"shells\" is %s; it must be 1, 2 or 3\n", par[p_shells].c_str());
-        return 2;
-    }
-    const int cle_a[15] = {p_n1, p_d1, p_s1, p_l123, p_e1, p_n2, p_d2, p_s2, p_l123, p_e2,
-                           p_n3, p_d3, p_s3, p_l123, p_e3};
-    const int cle_fix[15] = {p_fn1, p_fd1, p_fs1, p_fl123, p_fe1, p_fn2, p_fd2, p_fs2, -1, p_fe2,
-                             p_fn3, p_fd3, p_fs3, -1, p_fe3};
-    for (int j = 0; j < 15; ++j) {
-        a[j] = reel(par[cle_a[j]]);
-        fixpar[j] = cle_fix[j] < 0 ? 1 : entier(par[cle_fix[j]]);
-    }
-    // A starting value that is not a finite float would only give a curve of nan or inf.
-    for (int j = 0; j < 5 * nshell; ++j) {
-        if (!std::isfinite(a[j])) {
-            std::fprintf(stderr, "tavro: \"%s\" is %s; it must be a finite number\n",
-                         nom_parametros_tavro[cle_a[j]], par[cle_a[j]].c_str());
-            return 2;
-        }
-    }
-
-    fit_range rango;
-    if (!read_fit_range(par, rango))
-        return 2;
-    float kmin = rango.kmin, kmax = rango.kmax;
-    kweight = rango.kweight;
-    max_iter = entier(par[p_max_iter]);
-    const int stop_value = entier(par[p_stop_fit]);
+    fit_setup inicio;
+    if (const int st = fit_start(par, inicio))
+        return st;
+    fit_install(inicio);
 
     done experimental;
     lec(nom_exp, experimental);
@@ -272,44 +369,20 @@ int bigfit(const std::vector<std::string>& par)
         lec(nom_pha[s], pha[s]);
     for (int s = 0; s < nshell; ++s)
         lec(nom_amp[s], amp[s]);
-
-    const int cle_pi[3] = {p_pi1, p_pi2, p_pi3};
-    for (int s = 0; s < 3; ++s)
-        if (entier(par[cle_pi[s]]) != 0)
-            pha[s] = pha[s] + 3.1415927f;
+    fit_tables_ready(inicio);
 
     // The k range that the experiment and every phase and amplitude table share.
-    done comun = experimental;
-    auto ajouter = [&comun](const done& tabla) {
-        if (overlap_grid(comun, tabla).empty())
-            sin_solapamiento();
-        comun = comun + tabla;
-    };
-    for (int s = 0; s < nshell; ++s)
-        ajouter(pha[s]);
-    for (int s = 0; s < nshell; ++s)
-        ajouter(amp[s]);
-    if (comun.mini(0) > kmin)
-        kmin = comun.mini(0);
-    if (comun.maxi(0) < kmax)
-        kmax = comun.maxi(0);
-    if (kmin > kmax) {
-        std::fprintf(stderr, "tavro: the fitted k range %g to %g lies outside the k range %g to %g that the data share\n",
-                     rango.kmin, rango.kmax, comun.mini(0), comun.maxi(0));
+    done comun;
+    std::string motivo;
+    if (!fit_common_range(experimental, inicio, comun, motivo)) {
+        if (motivo.size() > std::strlen("No overlap between exp file and phases and amplitudes")) {
+            std::fprintf(stderr, "tavro: %s\n", motivo.substr(motivo.find(": ") + 2).c_str());
+        }
         sin_solapamiento();
-    }
-    comun = comun.cut(kmin, kmax);
-    if (comun.nnpt() == 0)
-        sin_solapamiento();
-
-    file_to_fit = experimental.cut(kmin, kmax);
-    for (int s = 0; s < nshell; ++s) {
-        der_amp[s] = amp[s].der();
-        der_pha[s] = pha[s].der();
     }
 
     float chisq = 0;
-    if (!fit_fit(&chisq, a, stop_value))
+    if (!fit_fit(&chisq, a, inicio.stop_value))
         return 2;
     for (int j = 0; j < 15; ++j)
         a[j] = aa_fit[j];

@@ -1,7 +1,12 @@
 // tavro: the batch fit of the EXAFS formula from a parameter file.
 //
 //   aa_fit, max_iter, file_to_fit   the fit's own globals (the model's are in exafs_tavro.h)
-//   lec            reads a two-column data file (k and a value)
+//   leer_tabla     reads a two-column data file (k and a value), or says why it cannot
+//   lec            leer_tabla, or the end of the program with status 2
+//   fit_setup      the fit's starting values and settings read from the parameter values
+//   fit_start, fit_install, fit_tables_ready, fit_common_range   the steps of a run, one by
+//                  one, for a program that fits many spectra with the same tables
+//   fit_run        the Levenberg-Marquardt iterations without a word, failures returned
 //   save           writes a table as a two-column data file
 //   fit_fit        Levenberg-Marquardt iterations on file_to_fit with tavro's stop rule
 //   bigfit         the whole run from the parameter values to the fitted curve
@@ -13,6 +18,7 @@
 #pragma once
 
 #include "core/done.h"
+#include "fitter/statistics.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +37,9 @@ extern done file_to_fit;
 // that is not finite (nan, inf) or fewer than two points prints "Could not read file" (the reason on standard error), waits for
 // a key and ends the program with status 2.
 int lec(const std::string& nomfic, done& data);
+// leer_tabla's checks: the file read as two columns, at least two points, every value
+// finite, k never decreasing. False with the reason in motivo (the file named there).
+bool leer_tabla(const std::string& nomfic, done& data, std::string& motivo);
 // Writes fichero to nomfic in the data-file format ("%f" and two blanks per value).
 // Returns 1, or 0 when the file cannot be created or written (an older file stays intact).
 int save(const done& fichero, const std::string& nomfic);
@@ -44,6 +53,35 @@ int save(const done& fichero, const std::string& nomfic);
 // holds fewer points than there are free parameters. A singular system ends the program
 // with status 1.
 int fit_fit(float* chisq, const float* a_fit, int stop_value);
+// The starting values and settings of a fit, read from the parameter values.
+struct fit_setup {
+    int nshell = 1;          // "shells"
+    float a[15] = {};        // starting values, counted from 0
+    int fixpar[15] = {};     // fixed flags (the lambda slots of shells 2 and 3 always fixed)
+    fit_range range;         // "kmin", "kmax", "kweight"
+    int max_iter = 200;      // "max_iter"
+    int stop_value = 0;      // "stop_fit"
+    bool pi[3] = {};         // "pi1".."pi3": pi added to that shell's phase
+};
+// Reads the parameter values par into s: 0, or 2 after a message on standard error (a shell
+// count outside 1..3, a starting value that is not finite, a bad k range or weight).
+int fit_start(const std::vector<std::string>& par, fit_setup& s);
+// The model's globals (nshell, a, fixpar, kweight, max_iter) from s.
+void fit_install(const fit_setup& s);
+// Once pha[] and amp[] of the s.nshell shells are read: pi added where asked, and the
+// derivative tables der_pha, der_amp made.
+void fit_tables_ready(const fit_setup& s);
+// The k range the experimental table and every phase and amplitude table share, as tavro
+// fits it: comun the tables summed on their common grid, cut to kmin..kmax of s within that
+// range, and file_to_fit the experiment cut to it. 1, or 0 with the reason in motivo
+// ("No overlap between exp file and phases and amplitudes" and what is known of it).
+int fit_common_range(const done& experimental, const fit_setup& s, done& comun, std::string& motivo);
+// The iterations of fit_fit on file_to_fit from a_fit without printing anything (with
+// progreso, the progress line only): 1 with the fitted parameters in aa_fit, the statistics
+// in last_fit and the chi-square (not divided by the points) in *chisq; 0 with the reason in
+// motivo for too few points or a chi-square that is not finite; -1 for a singular system
+// (motivo the GAUSSJ text).
+int fit_run(float* chisq, const float* a_fit, int stop_value, bool progreso, std::string& motivo);
 // The whole run over the 44 parameter values par (see parametres.h): files, common k range,
 // fit, results, fitted curve, farewell. Returns the exit status (0, or 2 when the fitted
 // curve could not be written or the k range holds too few points for the free parameters);

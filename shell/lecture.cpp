@@ -135,15 +135,8 @@ int lec(int tipepix, int dim_data, const std::string& nomfic_lu, std::string& er
   }
   data.define(2, std::max(npt, 1));
   for (int j = 0; j < npt; ++j) {
-    float c2 = lu.data(1, j), c3 = lu.data(2, j);
-    float a = 0.0f;
-    if (formation_absorption == 5) {
-      if (c2 > 0.0f && c3 > 0.0f) a = std::log(c2 / c3);
-    } else if (c3 > 0.0f) {
-      a = c2 / c3;
-    }
     data.ldata(0, j, lu.data(0, j));
-    data.ldata(1, j, a);
+    data.ldata(1, j, absorption_colonnes(formation_absorption, lu.data(1, j), lu.data(2, j)));
   }
   return npt;
 }

@@ -1,0 +1,242 @@
+// output.cpp - series.tsv, series.jsonl and the kept spectra of a run.
+#include "series/output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "core/hostfs.h"
+
+namespace {
+
+const char* const tsv_name = "series.tsv";
+const char* const jsonl_name = "series.jsonl";
+const char* const part = ".part";
+
+// The uncertainty columns: the keys of the free parameters, in tavro's order, the lambda
+// slots of shells 2 and 3 left out (always fixed, their lambda is shell 1's).
+constexpr int u_param[13] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 14};
+constexpr const char* u_key[13] = {"n1", "d1", "s1", "l123", "e1", "n2", "d2",
+                                   "s2", "e2", "n3", "d3", "s3", "e3"};
+
+std::string f(double v) {
+  if (!std::isfinite(v)) return "";
+  char t[64];
+  std::snprintf(t, sizeof t, "%f", v);
+  return t;
+}
+
+// A name or a message on one table cell.
+std::string cell(const std::string& s) {
+  std::string o = s;
+  for (char& ch : o)
+    if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+  return o;
+}
+
+std::string json_string(const std::string& s) {
+  std::string o = "\"";
+  for (unsigned char ch : s) {
+    switch (ch) {
+      case '"': o += "\\\""; break;
+      case '\\': o += "\\\\"; break;
+      case '\n': o += "\\n"; break;
+      case '\r': o += "\\r"; break;
+      case '\t': o += "\\t"; break;
+      default:
+        if (ch < 0x20) {
+          char t[8];
+          std::snprintf(t, sizeof t, "\\u%04x", ch);
+          o += t;
+        } else {
+          o += static_cast<char>(ch);
+        }
+    }
+  }
+  return o + "\"";
+}
+
+std::string number_text(std::size_t n) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%06zu", n);
+  return t;
+}
+
+// Appends whole lines to fd in one write each; false on a failure.
+bool append(int fd, const std::string& s) {
+  const char* p = s.data();
+  std::size_t n = s.size();
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// The number of whole lines of path, which is cut after them.
+std::size_t whole_lines(const std::string& path) {
+  std::string bytes;
+  if (!read_file(path, bytes)) return 0;
+  std::size_t lines = 0, end = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n') ++lines, end = i + 1;
+  if (end != bytes.size()) truncate(path.c_str(), static_cast<off_t>(end));
+  return lines;
+}
+// Cuts path after its first n lines.
+void keep_lines(const std::string& path, std::size_t n) {
+  std::string bytes;
+  if (!read_file(path, bytes)) return;
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < bytes.size() && n > 0; ++i)
+    if (bytes[i] == '\n') --n, end = i + 1;
+  truncate(path.c_str(), static_cast<off_t>(end));
+}
+
+}  // namespace
+
+std::string tsv_header() {
+  std::string h = "number\tspectrum\tstatus";
+  for (int s = 1; s <= 3; ++s) {
+    const std::string n = std::to_string(s);
+    h += "\tN" + n + "\tR" + n + "\tsigma2_" + n + "\tlambda" + n + "\tE0_" + n;
+  }
+  h += "\tchi2\titerations\tpoints\tfree\treduced_chi2\tR_factor";
+  for (const char* k : u_key) h += std::string("\tu_") + k;
+  return h + "\tedge\tstep\treason\n";
+}
+
+std::string tsv_row(const series_result& r) {
+  std::string row = number_text(r.number) + "\t" + cell(r.spectrum) + "\t" + (r.ok ? "ok" : "failed");
+  for (int s = 0; s < 3; ++s)
+    for (int j = 0; j < 5; ++j) {
+      row += "\t";
+      // The lambda of every shell is the common one, shell 1's (as tavro prints it).
+      if (r.fitted && s < r.shells) row += f(r.value[j == 3 ? 3 : 5 * s + j]);
+    }
+  if (r.fitted) {
+    row += "\t" + f(r.chi2) + "\t" + std::to_string(r.iterations) + "\t" +
+           std::to_string(r.points) + "\t" + std::to_string(r.free_parameters) + "\t" +
+           f(r.reduced_chi2) + "\t" + f(r.r_factor);
+  } else {
+    row += "\t\t\t\t\t\t";
+  }
+  for (int p : u_param) {
+    row += "\t";
+    if (r.fitted && r.free[p]) row += f(r.uncertainty[p]);
+  }
+  row += "\t" + (r.has_edge ? f(r.edge) : std::string());
+  row += "\t" + cell(r.step) + "\t" + cell(r.reason) + "\n";
+  return row;
+}
+
+std::string jsonl_row(const series_result& r, const series_config& c) {
+  std::string o = "{\"number\": " + std::to_string(r.number) + ", \"spectrum\": " +
+                  json_string(r.spectrum) + ", \"status\": " + (r.ok ? "\"ok\"" : "\"failed\"");
+  if (!r.ok) o += ", \"step\": " + json_string(r.step) + ", \"reason\": " + json_string(r.reason);
+  o += ", \"edge\": " + (r.has_edge ? f(r.edge) : std::string("null"));
+  o += ", \"recipe\": [";
+  bool first = true;
+  for (const recipe_step& s : c.steps.steps) {
+    o += first ? "" : ", ";
+    first = false;
+    o += "{\"block\": " + json_string(s.title) + ", \"values\": {";
+    for (std::size_t k = 0; k + 1 < s.lines.size(); k += 2)
+      o += (k ? ", " : "") + json_string(s.lines[k]) + ": " + json_string(s.lines[k + 1]);
+    o += "}}";
+  }
+  o += "], \"fit\": ";
+  if (r.fit_json.empty()) {
+    o += "null";
+  } else {
+    // tavro's object on one line.
+    for (char ch : r.fit_json) o += ch == '\n' ? ' ' : ch;
+  }
+  return o + "}\n";
+}
+
+std::size_t rows_done(const std::string& out) {
+  const std::string t = out + "/" + tsv_name + part, j = out + "/" + jsonl_name + part;
+  if (!file_exists(t) || !file_exists(j)) return 0;
+  const std::size_t lt = whole_lines(t), lj = whole_lines(j);
+  const std::size_t rows = std::min(lt > 0 ? lt - 1 : 0, lj);  // the table's title line
+  keep_lines(t, rows + 1);
+  keep_lines(j, rows);
+  return rows;
+}
+
+bool series_output::open(const std::string& out, const series_config& c, bool resume,
+                         std::string& why) {
+  out_ = out;
+  c_ = &c;
+  const std::string t = out + "/" + tsv_name + part, j = out + "/" + jsonl_name + part;
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (resume ? O_APPEND : O_TRUNC);
+  tsv_ = ::open(t.c_str(), flags, 0644);
+  jsonl_ = ::open(j.c_str(), flags, 0644);
+  if (tsv_ < 0 || jsonl_ < 0) {
+    why = "cannot write in " + out + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if ((!resume || (fstat(tsv_, &st) == 0 && st.st_size == 0)) && !append(tsv_, tsv_header())) {
+    why = "cannot write " + t + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void series_output::write(const series_result& r) {
+  if (failed_) return;
+  if (!append(tsv_, tsv_row(r)) || !append(jsonl_, jsonl_row(r, *c_))) {
+    failed_ = true;
+    error_ = std::string("cannot write the table: ") + std::strerror(errno);
+    return;
+  }
+  if (c_->keep_treated && !r.treated_text.empty()) {
+    const std::string dir = out_ + "/" + number_text(r.number);
+    make_dir(dir);
+    // The spectrum's own name, as ornik would save it.
+    std::string base = r.spectrum;
+    if (auto slash = base.find_last_of('/'); slash != std::string::npos) base = base.substr(slash + 1);
+    if (auto dot = base.find_last_of('.'); dot != std::string::npos && dot > 0) base = base.substr(0, dot);
+    if (base.empty()) base = "spectrum";
+    if (replace_file(dir + "/" + base + r.treated_ext, r.treated_text) != write_result::ok ||
+        replace_file(dir + "/" + base + ".inf", r.treated_history) != write_result::ok) {
+      failed_ = true;
+      error_ = "cannot write the spectra kept in " + dir;
+    }
+  }
+}
+
+bool series_output::close(std::string& why) {
+  bool ok = !failed_;
+  if (failed_) why = error_;
+  for (int* fd : {&tsv_, &jsonl_}) {
+    if (*fd >= 0 && (fsync(*fd) != 0 || ::close(*fd) != 0) && ok) {
+      ok = false;
+      why = std::string("cannot write the table: ") + std::strerror(errno);
+    }
+    *fd = -1;
+  }
+  if (!ok) return false;
+  for (const char* name : {tsv_name, jsonl_name}) {
+    const std::string final_name = out_ + "/" + name;
+    if (std::rename((final_name + part).c_str(), final_name.c_str()) != 0) {
+      why = "cannot rename " + final_name + part + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+series_output::~series_output() {
+  if (tsv_ >= 0) ::close(tsv_);
+  if (jsonl_ >= 0) ::close(jsonl_);
+}
