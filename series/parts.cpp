@@ -161,6 +161,20 @@ bool finish_part(const std::string& out, const part_record& r) {
   return replace_file(record_path(out, r.part), text) == write_result::ok;
 }
 
+long failed_rows(const std::string& tsv) {
+  std::ifstream in(resolve_path(tsv), std::ios::binary);
+  if (!in) return -1;
+  std::string line;
+  long failed = 0;
+  for (bool title = true; std::getline(in, line); title = false) {
+    if (title) continue;
+    std::size_t a = line.find('\t');
+    std::size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+    if (b != std::string::npos && line.compare(b + 1, 7, "failed\t") == 0) ++failed;
+  }
+  return failed;
+}
+
 merge_result merge_parts(const std::string& out,
                          const std::function<bool(const std::string&, std::string&)>& pictures) {
   merge_result m;

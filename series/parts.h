@@ -9,6 +9,7 @@
 //   run_fingerprint   what tells the parts of one run from those of another
 //   part_record       what a finished part leaves beside its tables
 //   begin_part, finish_part   a part's record removed at its start, written at its end
+//   failed_rows       the spectra of a table not treated
 //   merge_result, merge_parts   --merge OUT
 //
 // A part treats the I-th of N equal slices of the spectrum list, by position, so that
@@ -66,6 +67,9 @@ int begin_part(const std::string& out, const part_spec& part);
 // Writes the record of a part whose tables are whole (through a temporary and a rename);
 // true when written.
 bool finish_part(const std::string& out, const part_record& record);
+// The rows of a series table (its title line left out) whose status, the third column, is
+// "failed"; -1 when the table cannot be read.
+long failed_rows(const std::string& tsv);
 
 // What --merge did.
 struct merge_result {
