@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev zlib1g-dev libpng-dev
   console-setup-linux hershey-fonts-data
   man-db parallel gnuplot-nox
-  libhdf5-dev openssh-server
+  libhdf5-dev openssh-server rsync
   xvfb xdotool
 )
 # `make fuzz` alone needs clang with its fuzzer runtime: `deps.sh fuzz`.

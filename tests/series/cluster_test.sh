@@ -149,4 +149,31 @@ sessions=$(( $(grep -c "Accepted publickey" sshd.log) - sessions_before ))
 "$bin/ornik-series" --merge cluster >/dev/null || fail "the merge: status $?"
 same_as_whole cluster
 echo "GNU parallel: 4 parts over 2 ssh logins in $sessions sessions (one retry), the table of the one-part run"
+
+# 3. Without a shared file system: GNU parallel carries the stack, the recipe, the fit and its
+# tables (one directory) to each machine's working directory and brings each part's files
+# back (2 parts: GNU parallel's transfers take a second or two a job).
+command -v rsync >/dev/null || skip "rsync (GNU parallel's transfers) is not installed"
+mkdir -p carry/in
+cp gaas_feff.pha gaas_feff.amp "$fixtures/series/gaas_filtered.inf" carry/in/
+mv unused.h5 carry/in/spectra.h5
+sed -e "s|^directory .*|directory $work/remote/in/|" fit.inp >carry/in/fit.inp
+part=(--recipe in/gaas_filtered.inf --fit in/fit.inp
+      --hdf5 in/spectra.h5 --data /entry/I --axis /entry/energy --monitor /entry/I0)
+# The reference: the one-part run with the same files, in a directory of that name here.
+mkdir remote
+cp -r carry/in remote/
+(cd remote && "$bin/ornik-series" -j 4 -o "$work/carry/whole" "${part[@]}") ||
+  fail "the one-part run of the stack: status $?"
+rm -rf remote
+(cd carry && parallel --will-cite --ssh "ssh -F $work/ssh_config" -S series-a,series-b -j 1 --retries 3 \
+   --workdir "$work/remote" --basefile in \
+   --return out/series.{}-of-2.tsv --return out/series.{}-of-2.jsonl --return out/series.{}-of-2.done \
+   --cleanup "$bin/ornik-series" --part {}/2 -j 2 -o out "${part[@]}" ::: 1 2 \
+   </dev/null >parallel.out 2>&1) ||
+  { cat carry/parallel.out; fail "GNU parallel with transfers: status $?"; }
+"$bin/ornik-series" --merge carry/out >/dev/null || fail "the merge of the parts brought back: status $?"
+cmp carry/whole/series.tsv carry/out/series.tsv || fail "the parts brought back differ from the one-part run"
+cmp carry/whole/series.jsonl carry/out/series.jsonl || fail "the JSON lines brought back differ"
+echo "GNU parallel with --basefile and --return: the parts brought back merge to the one-part table"
 echo PASS
