@@ -5,10 +5,6 @@
 #include "ui/bgraf.h"
 #include "ui/dialogs.h"
 
-bool est_transformee(const fichier& f) {
-  return f.indexer() >= 6 && f.indexer() <= 8 && f.dimen() >= 4 && f.nnpt() > 0;
-}
-
 fichier& vue_fourier::tampon_() { return tampon; }
 
 void vue_fourier::montrer(fichier& f, int couleur) {

@@ -4,17 +4,16 @@
 // refused once it is not one.
 //
 // Index
-//   est_transformee   a spectrum is a transform (".tf1" to ".tf3", four columns)
+//   (est_transformee: fourier/tf.h)
 //   vue_fourier       the plot's two views: calcul with its cursors, or one curve alone
 #pragma once
 
 #include <vector>
 
 #include "core/fichier.h"
+#include "fourier/tf.h"
 #include "treatments/protocol.h"
 
-// True for a transform: type index 6 to 8 and four columns.
-bool est_transformee(const fichier& f);
 
 // The two views of a Fourier screen's plot.
 class vue_fourier {

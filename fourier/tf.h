@@ -9,6 +9,7 @@
 //   poids_fenetre                           the window's weight at each transformed point
 //   transformee                             window, k^n weight and 2048-point FFT of a signal
 //   tf__                                    transformee of calcul into tampon, with the curves
+//   est_transformee                         a spectrum is a transform (".tf1" to ".tf3")
 //   fft                                     the "FFT" screen on calcul
 //
 // The transformed points i1..i4 are those of the abscissa column from the first point at or
@@ -87,6 +88,9 @@ refus_tf transformee(const fichier& src, const fenetre_tf& f, float pas, int n, 
 // transformee of calcul into tampon; on success modul_negativ becomes (R, -|F|) and
 // partimag (R, Im F) with the name and type of tampon, partimag named "imagin".
 refus_tf tf__(const fenetre_tf& f, float pas, int n);
+
+// True for a transform: type index 6 to 8, four columns and at least one point.
+bool est_transformee(const fichier& f);
 
 // The "FFT" screen on calcul (an ".eex" or ".exk"; regridded at entry).
 void fft();

@@ -171,3 +171,7 @@ refus_tf tf__(const fenetre_tf& f, float pas, int n) {
   free_matriz(rows);
   return refus_tf::aucun;
 }
+
+bool est_transformee(const fichier& f) {
+  return f.indexer() >= 6 && f.indexer() <= 8 && f.dimen() >= 4 && f.nnpt() > 0;
+}

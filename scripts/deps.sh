@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev zlib1g-dev libpng-dev
   console-setup-linux hershey-fonts-data
-  man-db parallel gnuplot-nox
+  man-db parallel gnuplot-nox jq
   libhdf5-dev openssh-server rsync
   xvfb xdotool
 )

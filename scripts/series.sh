@@ -68,6 +68,7 @@ if [ -n "$ornik_script" ] && [ ! -x "$bin/ornik" ]; then
   echo "series.sh: ornik not found in $bin" >&2; exit 2
 fi
 command -v parallel >/dev/null || { echo "series.sh: GNU parallel is not installed (apt install parallel)" >&2; exit 2; }
+command -v jq >/dev/null || { echo "series.sh: jq is not installed (apt install jq)" >&2; exit 2; }
 for f in "$@"; do
   [ -r "$f" ] || { echo "series.sh: cannot read the spectrum $f" >&2; exit 2; }
 done
@@ -114,7 +115,7 @@ job() {
   # The parameter file with this directory in front of every file name.
   grep -iv '^directory[^a-z0-9_]' "$SERIES_PARAMS" >tavro.inp
   printf 'directory %s/\n' "$dir" >>tavro.inp
-  "$SERIES_BIN/tavro" tavro.inp >tavro.out 2>tavro.err </dev/null
+  "$SERIES_BIN/tavro" tavro.inp --json tavro.json >tavro.out 2>tavro.err </dev/null
   echo "tavro $?" >status
   return 0
 }
@@ -129,47 +130,37 @@ fi
 parallel --will-cite --colsep '\t' -j "${jobs/#0/100%}" "${envs[@]+"${envs[@]}"}" "${par_args[@]+"${par_args[@]}"}" \
   job {1} {2} :::: "$list"
 
-# The table: one row per spectrum in the order of the list. The fitted values are read
-# from tavro's results table (the line after "Shell n:"), the chi-square and iterations from
-# the lines that name them, and the fit statistics (points, free parameters, reduced
-# chi-square, R-factor, the uncertainty u_<key> of each free parameter) from the block that
-# follows; a parameter held fixed has no uncertainty.
+# The table: one row per spectrum in the order of the list, from the JSON summary tavro
+# writes of its fit (tavro.json): the fitted values, the chi-square and iterations, the fit
+# statistics (points, free parameters, reduced chi-square, R-factor) and the uncertainty
+# u_<key> of each free parameter; a parameter held fixed has no uncertainty.
 table="$out/series.tsv"
 keys="n1 d1 s1 l123 e1 n2 d2 s2 e2 n3 d3 s3 e3"
+# The values of one summary, tab-separated in the table's order (empty where none).
+summary='.results as $r
+  | [range(0; 3) as $i | ($r.shells[$i] // {}) | .N, .R, .sigma2, .lambda, .["E0"]]
+    + [$r.chi2, $r.iterations, $r.points, $r.free_parameters, $r.reduced_chi2, $r.r_factor]
+    + [range(0; 3) as $i | ($r.uncertainties[$i] // {}) as $u
+       | $u.N, $u.R, $u.sigma2, (if $i == 0 then $u.lambda else empty end), $u["E0"]]
+  | map(if . == null then "" else . end) | @tsv'
 {
   printf 'number\tspectrum\tstatus'
   for s in 1 2 3; do printf '\tN%d\tR%d\tsigma2_%d\tlambda%d\tE0_%d' "$s" "$s" "$s" "$s" "$s"; done
   printf '\tchi2\titerations\tpoints\tfree\treduced_chi2\tR_factor'
   for k in $keys; do printf '\tu_%s' "$k"; done
   printf '\n'
-  # One pass over every job's files, in the order of the list.
-  awk -F'\t' -v out="$out" -v keys="$keys" '
-    {
-      num = $1; n = split($2, parts, "/"); sp = parts[n]; dir = out "/" num
-      st = "not run"; if ((getline line < (dir "/status")) > 0) st = line; close(dir "/status")
-      delete v; delete u; chi2 = it = pts = free = red = rf = ""; want = ""; inu = 0
-      f = dir "/tavro.out"
-      while ((getline line < f) > 0) {
-        nf = split(line, w, " ")
-        if (line ~ /^Shell [123]:/) { want = substr(w[2], 1, 1); continue }
-        if (want != "" && nf >= 5) { for (j = 1; j <= 5; j++) v[want, j] = w[j]; want = ""; continue }
-        if (line ~ /^chi2:/) chi2 = w[2]
-        else if (line ~ /^Num iterations:/) it = w[3]
-        else if (line ~ /^Points:/) { pts = w[2]; free = w[5] }
-        else if (line ~ /^Reduced chi2:/) red = w[3]
-        else if (line ~ /^R-factor:/) rf = w[2]
-        else if (line ~ /^Standard uncertainties/) inu = 1
-        else if (inu && nf == 4 && w[3] == "+/-") u[w[1]] = w[4]
-        else if (inu && nf == 0) inu = 0
-      }
-      close(f)
-      printf "%s\t%s\t%s", num, sp, (st == "tavro 0" ? "ok" : st)
-      for (s = 1; s <= 3; s++) for (j = 1; j <= 5; j++) printf "\t%s", ((s, j) in v ? v[s, j] : "")
-      printf "\t%s\t%s\t%s\t%s\t%s\t%s", chi2, it, pts, free, red, rf
-      nk = split(keys, k, " ")
-      for (i = 1; i <= nk; i++) printf "\t%s", (k[i] in u ? u[k[i]] : "")
-      printf "\n"
-    }' "$list"
+  while IFS=$'\t' read -r num spectrum; do
+    dir="$out/$num"
+    st="not run"
+    [ -s "$dir/status" ] && st=$(cat "$dir/status")
+    [ "$st" = "tavro 0" ] && st=ok
+    values=""
+    [ -s "$dir/tavro.json" ] && values=$(jq -r "$summary" "$dir/tavro.json" 2>/dev/null)
+    [ -n "$values" ] || values=$(printf '\t%.0s' $(seq 1 33))
+    # Numbers as tavro prints them ("%f"); iterations, points and free are whole numbers.
+    printf '%s\t%s\t%s\t%s\n' "$num" "$(basename "$spectrum")" "$st" "$values" |
+      awk -F'\t' -v OFS='\t' '{ for (c = 4; c <= NF; c++) if ($c != "" && c != 20 && c != 21 && c != 22) $c = sprintf("%f", $c); print }'
+  done <"$list"
 } >"$table"
 
 # A picture of each fitted parameter that varies over the series against the spectrum

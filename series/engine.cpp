@@ -10,7 +10,6 @@
 #include "fitter/json.h"
 #include "fitter/parametres.h"
 #include "fitter/tavro.h"
-#include "fourier/commun.h"
 #include "fourier/filtre.h"
 #include "fourier/tf.h"
 #include "fourier/tfi.h"
@@ -391,6 +390,12 @@ bool prepare_series(series_config& c, std::string& why) {
     return false;
   }
   fill_par(c.fit_par, num_par_tavro, c.fit_file);
+  // Without a "directory" line the tables are named from the parameter file's directory
+  // (tavro's default directory, c:\tmp\, means nothing to a series).
+  if (c.fit_par[p_directory] == val_par_tavro[p_directory]) {
+    const std::size_t slash = c.fit_file.find_last_of('/');
+    c.fit_par[p_directory] = slash == std::string::npos ? "" : c.fit_file.substr(0, slash + 1);
+  }
   if (fit_start(c.fit_par, fit_settings) != 0) {
     why = c.fit_file + ": not a usable parameter file (see above)";
     return false;

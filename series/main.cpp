@@ -14,6 +14,7 @@
 #include "series/hdf5_stack.h"
 #include "series/output.h"
 #include "series/parts.h"
+#include "series/pictures.h"
 #include "series/series.h"
 
 namespace {
@@ -61,6 +62,20 @@ const char* const usage_text =
     "DIR receives series.tsv, series.jsonl and a picture of each fitted parameter that\n"
     "varies. Exit status: 0 every spectrum treated, 1 some failed (their rows say why), 2 a\n"
     "bad command line, recipe or parameter file.\n";
+
+// A new directory for the workers' working files: under $TMPDIR when set, else /dev/shm
+// (memory), else /tmp. Empty when none can be made.
+std::string scratch_dir() {
+  std::vector<std::string> bases;
+  if (const char* t = std::getenv("TMPDIR"); t && *t) bases.emplace_back(t);
+  bases.emplace_back("/dev/shm");
+  bases.emplace_back("/tmp");
+  for (const std::string& b : bases) {
+    std::string pattern = b + "/ornik-series.XXXXXX";
+    if (mkdtemp(pattern.data())) return pattern;
+  }
+  return "";
+}
 
 int bad(const std::string& why) {
   std::fprintf(stderr, "ornik-series: %s\n", why.c_str());
@@ -176,7 +191,10 @@ int main(int argc, char** argv) {
   if (!merge_dir.empty()) {
     if (argc > 3)
       return bad("--merge DIR is given alone: it joins the parts the runs left in DIR");
-    const merge_result m = merge_parts(merge_dir);
+    const merge_result m = merge_parts(merge_dir, [](const std::string& dir, std::string& why) {
+      remove_pictures(dir);
+      return draw_pictures(dir, why);
+    });
     for (const std::string& line : m.messages) std::fprintf(stderr, "ornik-series: %s\n", line.c_str());
     if (m.status != 2 && (m.status == 0 || m.failed > 0))
       std::printf("%d parts, %ld spectra: %s/series.tsv\n", m.parts, m.rows, merge_dir.c_str());
@@ -230,16 +248,17 @@ int main(int argc, char** argv) {
   if (force) {
     for (const char* f : {".tsv", ".jsonl", ".tsv.part", ".jsonl.part"})
       fs::remove(tables + f, ec);
+    if (part.count == 0) remove_pictures(out);
   }
   if (part.count > 0 && !begin_part(out, part))
     return bad(tables + ".done: cannot be removed");
 
   series_output writer;
   if (!writer.open(out, c, resume && skip > 0, why, stem)) return bad(why);
-  // Parts run at once in one DIR each have their own working directory.
-  c.work_dir = (fs::absolute(out) / (part.count > 0 ? ".work." + stem : std::string(".work"))).string();
-  fs::remove_all(c.work_dir, ec);
-  fs::create_directories(c.work_dir, ec);
+  // The workers' working files (the history of each spectrum as it is treated) in a
+  // directory of memory when there is one: they are opened a dozen times a spectrum.
+  c.work_dir = scratch_dir();
+  if (c.work_dir.empty()) return bad("cannot make a working directory (TMPDIR, /dev/shm, /tmp)");
 
   progress p;
   p.on = isatty(STDERR_FILENO) == 1;
@@ -274,9 +293,13 @@ int main(int argc, char** argv) {
   if (p.on) std::fputc('\n', stderr);
   fs::remove_all(c.work_dir, ec);
   if (!writer.close(why)) return bad(why);
+  // The pictures are those of the whole table: drawn by the run of the whole list, or by
+  // the merge of its parts.
+  if (part.count == 0 && !c.fit_file.empty() && !draw_pictures(out, why))
+    std::fprintf(stderr, "ornik-series: %s\n", why.c_str());
   if (part.count > 0) {
     // The record that says this part is whole, with what tells its run from another.
-    std::vector<std::string> words = {c.recipe_file, c.fit_file, std::to_string(c.mode), edge,
+    std::vector<std::string> words = {std::to_string(c.mode), edge,
                                       stack_request.file, stack_request.data, stack_request.axis,
                                       stack_request.monitor, stack_request.dark,
                                       stack_request.dark_monitor, stack_request.calibration,
@@ -284,7 +307,7 @@ int main(int argc, char** argv) {
                                       std::to_string(total)};
     for (const std::string& f : {c.recipe_file, c.fit_file}) {
       std::string bytes;
-      if (!f.empty() && read_file(f, bytes)) words.push_back(bytes);
+      words.push_back(!f.empty() && read_file(f, bytes) ? bytes : std::string());
     }
     words.insert(words.end(), spectra.begin(), spectra.end());
     const long failed = failed_rows(tables + ".tsv");

@@ -145,10 +145,11 @@ std::string jsonl_row(const series_result& r, const series_config& c) {
   for (const recipe_step& s : c.steps.steps) {
     o += first ? "" : ", ";
     first = false;
-    o += "{\"block\": " + json_string(s.title) + ", \"values\": {";
+    // Label / value pairs as recorded (a block may use a label twice: "Start", "End").
+    o += "{\"block\": " + json_string(s.title) + ", \"values\": [";
     for (std::size_t k = 0; k + 1 < s.lines.size(); k += 2)
-      o += (k ? ", " : "") + json_string(s.lines[k]) + ": " + json_string(s.lines[k + 1]);
-    o += "}}";
+      o += (k ? ", [" : "[") + json_string(s.lines[k]) + ", " + json_string(s.lines[k + 1]) + "]";
+    o += "]}";
   }
   o += "], \"fit\": ";
   if (r.fit_json.empty()) {

@@ -30,7 +30,7 @@ std::string tsv_header();
 std::string tsv_row(const series_result& r);
 // The JSON object of one result on one line (with its line end): number, spectrum, status,
 // step and reason of a failure, the edge used, the recipe's blocks as recorded, and tavro's
-// --json object of the fit ("fit", null without one).
+// --json object of the fit ("fit", null without one); each block's values as [label, value].
 std::string jsonl_row(const series_result& r, const series_config& c);
 
 // The number of whole rows an interrupted run left in out (both working copies), which are

@@ -41,7 +41,7 @@ struct encoder {
   }
   void floats(const std::vector<float>& v) {
     raw(static_cast<std::uint64_t>(v.size()));
-    b.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(float));
+    if (!v.empty()) b.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(float));
   }
 };
 
@@ -67,7 +67,7 @@ struct decoder {
     raw(n);
     if (!ok || n > (b.size() - at) / sizeof(float)) { ok = false; return; }
     v.resize(n);
-    std::memcpy(v.data(), b.data() + at, n * sizeof(float));
+    if (n > 0) std::memcpy(v.data(), b.data() + at, n * sizeof(float));
     at += n * sizeof(float);
   }
 };

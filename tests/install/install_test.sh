@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null || fail "cmake --install failed"
-for p in ornik tavro meldor; do
+for p in ornik tavro meldor ornik-series; do
   [ -x "$work/prefix/bin/$p" ] || fail "bin/$p not installed"
   [ -s "$work/prefix/share/man/man1/$p.1" ] || fail "man1/$p.1 not installed"
   MANWIDTH=80 man -l "$work/prefix/share/man/man1/$p.1" 2>/dev/null | grep -q 'EXIT STATUS' ||

@@ -1,4 +1,4 @@
-// protocol_state.cpp - the workspace side of the treatment-screen protocol: state objects
+// protocol_calc.cpp - the workspace side of the treatment-screen protocol: state objects
 // and the acceptance of a result.
 #include "treatments/protocol.h"
 
