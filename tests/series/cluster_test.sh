@@ -45,9 +45,14 @@ run=(--recipe "$fixtures/series/gaas_filtered.inf" --mode 5 --fit "$work/fit.inp
 # The reference: the whole list in one run.
 "$bin/ornik-series" -j 4 -o whole "${run[@]}" || fail "the one-part run: status $?"
 [ "$(wc -l <whole/series.tsv)" -eq 41 ] || fail "the one-part run has not 40 rows"
+[ -e whole/R1.png ] || fail "the one-part run drew no picture of R1"
 same_as_whole() {
   cmp whole/series.tsv "$1/series.tsv" || fail "$1: the merged table differs from the one-part run"
   cmp whole/series.jsonl "$1/series.jsonl" || fail "$1: the merged JSON lines differ"
+  # The pictures of the fitted parameters, drawn by the merge.
+  for png in whole/*.png; do
+    cmp "$png" "$1/${png#whole/}" || fail "$1: the merge's ${png#whole/} is not the one-part run's"
+  done
 }
 
 # 1. A Slurm job array of 4 tasks, then the merge job.
