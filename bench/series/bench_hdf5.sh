@@ -13,20 +13,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$src"/tests/fixtures/gaas/{gaas_feff.pha,gaas_feff.amp} .
-cat >fit.inp <<INP
-directory $work/
-in_file treated.exk
-phase1 gaas_feff.pha
-amplitude1 gaas_feff.amp
-out_file fit.exk
-shells 1
-n1 4
-d1 2.45
-s1 0.004
-l123 100
-fl123 1
-fe1 1
-INP
+# The one-shell fit of the series tests (N, R and sigma2 free), beside its tables.
+cp "$src"/tests/series/fit.inp .
 "$build/tests/make_stack" dispersive stack.h5 detector.ene "$rows"
 stack=(--hdf5 stack.h5 --data /entry/data/I --axis /entry/data/pixel --monitor /entry/monitor/I0
        --dark /entry/dark/I --dark-monitor /entry/dark/I0 --calibration detector.ene)

@@ -23,20 +23,8 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 cd "$work" || exit 1
 cp "$fixtures/gaas/gaas.dat" "$fixtures/gaas/gaas_feff.pha" "$fixtures/gaas/gaas_feff.amp" .
-cat >fit.inp <<INP
-directory $work/
-in_file treated.exk
-phase1 gaas_feff.pha
-amplitude1 gaas_feff.amp
-out_file fit.exk
-shells 1
-n1 4
-d1 2.45
-s1 0.004
-l123 100
-fl123 1
-fe1 1
-INP
+# The one-shell fit of the series tests (N, R and sigma2 free), beside its tables.
+cp $src/tests/series/fit.inp .
 mkdir spectra
 "$tests/make_stack" columns gaas.dat 40 spectra unused.h5 || fail "make_stack"
 ls "$work"/spectra/s*.dat >list.txt
@@ -162,7 +150,7 @@ command -v rsync >/dev/null || skip "rsync (GNU parallel's transfers) is not ins
 mkdir -p carry/in
 cp gaas_feff.pha gaas_feff.amp "$fixtures/series/gaas_filtered.inf" carry/in/
 mv unused.h5 carry/in/spectra.h5
-sed -e "s|^directory .*|directory $work/remote/in/|" fit.inp >carry/in/fit.inp
+cp fit.inp carry/in/
 part=(--recipe in/gaas_filtered.inf --fit in/fit.inp
       --hdf5 in/spectra.h5 --data /entry/I --axis /entry/energy --monitor /entry/I0)
 # The reference: the one-part run with the same files, in a directory of that name here.

@@ -31,15 +31,7 @@ public:
   template <class T>
   bool put(const std::string& path, const std::vector<hsize_t>& dims, hid_t stored, hid_t memory,
            const std::vector<T>& values) {
-    hid_t space = H5Screate_simple(static_cast<int>(dims.size()), dims.data(), nullptr);
-    hid_t lcpl = H5Pcreate(H5P_LINK_CREATE);
-    H5Pset_create_intermediate_group(lcpl, 1);
-    hid_t ds = H5Dcreate2(id_, path.c_str(), stored, space, lcpl, H5P_DEFAULT, H5P_DEFAULT);
-    bool done = ds >= 0 && H5Dwrite(ds, memory, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) >= 0;
-    if (ds >= 0) H5Dclose(ds);
-    H5Pclose(lcpl);
-    H5Sclose(space);
-    return done;
+    return write(path, dims, stored, memory, values.data());
   }
   bool put_floats(const std::string& path, const std::vector<hsize_t>& dims,
                   const std::vector<float>& values, hid_t stored = H5T_IEEE_F32LE) {
@@ -51,15 +43,7 @@ public:
     H5Tset_size(type, 16);
     std::vector<char> bytes(16 * texts.size(), '\0');
     for (std::size_t k = 0; k < texts.size(); ++k) texts[k].copy(&bytes[16 * k], 15);
-    hsize_t n = texts.size();
-    hid_t space = H5Screate_simple(1, &n, nullptr);
-    hid_t lcpl = H5Pcreate(H5P_LINK_CREATE);
-    H5Pset_create_intermediate_group(lcpl, 1);
-    hid_t ds = H5Dcreate2(id_, path.c_str(), type, space, lcpl, H5P_DEFAULT, H5P_DEFAULT);
-    bool done = ds >= 0 && H5Dwrite(ds, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, bytes.data()) >= 0;
-    if (ds >= 0) H5Dclose(ds);
-    H5Pclose(lcpl);
-    H5Sclose(space);
+    bool done = write(path, {texts.size()}, type, type, bytes.data());
     H5Tclose(type);
     return done;
   }
@@ -71,6 +55,19 @@ public:
   }
 
 private:
+  // A new dataset at path (its groups made on the way) holding the values at data.
+  bool write(const std::string& path, const std::vector<hsize_t>& dims, hid_t stored,
+             hid_t memory, const void* data) {
+    hid_t space = H5Screate_simple(static_cast<int>(dims.size()), dims.data(), nullptr);
+    hid_t lcpl = H5Pcreate(H5P_LINK_CREATE);
+    H5Pset_create_intermediate_group(lcpl, 1);
+    hid_t ds = H5Dcreate2(id_, path.c_str(), stored, space, lcpl, H5P_DEFAULT, H5P_DEFAULT);
+    bool done = ds >= 0 && H5Dwrite(ds, memory, H5S_ALL, H5S_ALL, H5P_DEFAULT, data) >= 0;
+    if (ds >= 0) H5Dclose(ds);
+    H5Pclose(lcpl);
+    H5Sclose(space);
+    return done;
+  }
   hid_t id_;
 };
 

@@ -13,20 +13,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 cd "$work" || exit 1
 cp "$fixtures/gaas/gaas.dat" "$fixtures/gaas/gaas_feff.pha" "$fixtures/gaas/gaas_feff.amp" .
-cat >fit.inp <<INP
-directory $work/
-in_file treated.exk
-phase1 gaas_feff.pha
-amplitude1 gaas_feff.amp
-out_file fit.exk
-shells 1
-n1 4
-d1 2.45
-s1 0.004
-l123 100
-fl123 1
-fe1 1
-INP
+# The one-shell fit of the series tests (N, R and sigma2 free), beside its tables.
+cp $src/tests/series/fit.inp .
 
 # 1. Twelve noisy copies of gaas.dat as text files and as the datasets of one file.
 mkdir text
