@@ -292,6 +292,15 @@ bool hdf5_stack::open(const hdf5_request& request, std::string& error) {
                                 " asked for, it holds rows 0 to " + std::to_string(rows - 1));
     return false;
   }
+  // A dataset whose values the library cannot give (a compression filter it lacks) is
+  // found now rather than on every row.
+  std::vector<float> probe;
+  for (const dataset_t* d : {&s.data, &s.monitor, &s.dark, &s.dark_monitor}) {
+    if (d->rank == 2 && !s.read_into(*d, s.first, probe)) {
+      error = s.where(*d, "its values cannot be read (a compression filter this library lacks?)");
+      return false;
+    }
+  }
   s.energies = axis.whole;
   if (!request.calibration.empty()) {
     fichier table;

@@ -25,6 +25,8 @@ public:
   file(const file&) = delete;
   file& operator=(const file&) = delete;
   bool ok() const { return id_ >= 0; }
+  // The file's identifier, for datasets made with properties of their own.
+  hid_t id() const { return id_; }
 
   // values (row-major, as many as the product of dims) written to a dataset of file type
   // `stored` (H5T_STD_U32LE, H5T_IEEE_F64LE ...), from memory of type `memory`.

@@ -253,6 +253,40 @@ TEST_F(Hdf5Stack, RefusalsNameTheFileAndTheDataset) {
     EXPECT_FALSE(s.open(q, err));
     for (const std::string& t : c.said) EXPECT_NE(err.find(t), std::string::npos) << err;
   }
+  // Values stored through a compression filter this library lacks (here one of the test's
+  // own, known while the file is written, then forgotten): refused at the start, not row by row.
+  {
+    const H5Z_filter_t id = 32123;
+    const H5Z_class2_t identity = {H5Z_CLASS_T_VERS, id, 1, 1, "identity", nullptr, nullptr,
+                                   [](unsigned, size_t, const unsigned[], size_t n, size_t*,
+                                      void**) -> size_t { return n; }};
+    ASSERT_GE(H5Zregister(&identity), 0);
+    {
+      h5w::file f(dir + "filtered.h5");
+      ASSERT_TRUE(f.put_floats("/e", {8}, {1, 2, 3, 4, 5, 6, 7, 8}));
+      hsize_t dims[2] = {4, 8}, chunk[2] = {2, 8};
+      hid_t space = H5Screate_simple(2, dims, nullptr);
+      hid_t dcpl = H5Pcreate(H5P_DATASET_CREATE);
+      H5Pset_chunk(dcpl, 2, chunk);
+      H5Pset_filter(dcpl, id, H5Z_FLAG_MANDATORY, 0, nullptr);
+      hid_t ds = H5Dcreate2(f.id(), "/I", H5T_IEEE_F32LE, space, H5P_DEFAULT, dcpl, H5P_DEFAULT);
+      std::vector<float> v(32, 3.0f);
+      EXPECT_GE(H5Dwrite(ds, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, v.data()), 0);
+      H5Dclose(ds);
+      H5Pclose(dcpl);
+      H5Sclose(space);
+    }
+    ASSERT_GE(H5Zunregister(id), 0);
+    hdf5_request q;
+    q.file = dir + "filtered.h5";
+    q.data = "/I";
+    q.axis = "/e";
+    hdf5_stack s;
+    std::string err;
+    EXPECT_FALSE(s.open(q, err));
+    for (const char* t : {"filtered.h5", "dataset /I", "cannot be read"})
+      EXPECT_NE(err.find(t), std::string::npos) << err;
+  }
   // Rows beyond the dataset.
   hdf5_request q = full;
   q.first = 290;
