@@ -60,6 +60,14 @@ SLURM_ARRAY_TASK_ID=2 bash "$src/scripts/series-array.sbatch" slurm "${run[@]}" 
   fail "task 2 run again: status $?"
 "$bin/ornik-series" --merge slurm >/dev/null || fail "the merge job: status $?"
 same_as_whole slurm
+# A part run again from the start replaces its own files only.
+before=$(cat slurm/series.[124]-of-4.* | md5sum)
+touch -d '2000-01-01' slurm/series.3-of-4.tsv
+"$bin/ornik-series" --part 3/4 --force -j 2 -o slurm "${run[@]}" || fail "part 3 again: status $?"
+[ slurm/series.3-of-4.tsv -nt slurm/series.1-of-4.tsv ] || fail "part 3 was not written again"
+[ "$(cat slurm/series.[124]-of-4.* | md5sum)" = "$before" ] || fail "part 3 run again changed the other parts"
+"$bin/ornik-series" --merge slurm >/dev/null || fail "the merge after part 3 again: status $?"
+same_as_whole slurm
 echo "Slurm array: 4 parts merged, the table of the one-part run"
 
 # 2. GNU parallel over two ssh logins to an sshd of our own.
