@@ -155,6 +155,17 @@ std::string absolute_dir(const std::string& path) {
   return out.empty() ? "/" : out;
 }
 
+bool write_all(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
 bool read_file(const std::string& path, std::string& bytes) {
   const std::string real = resolve_path(path);
   struct stat st;
@@ -222,17 +233,10 @@ write_result open_staged(const std::string& path, staged_file& staged) {
 
 bool append_staged(staged_file& staged, std::string_view bytes) {
   if (staged.fd < 0 || staged.why != 0) return false;
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t w = ::write(staged.fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      staged.why = errno;
-      return false;
-    }
-    p += w;
-    left -= static_cast<std::size_t>(w);
+  errno = 0;
+  if (!write_all(staged.fd, bytes.data(), bytes.size())) {
+    staged.why = errno != 0 ? errno : EIO;
+    return false;
   }
   return true;
 }

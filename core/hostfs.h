@@ -16,6 +16,7 @@
 //   current_dir          the current directory, absolute, without final "/" (except root)
 //   absolute_dir         a directory path made absolute and normalised
 //   read_file            whole file into a string
+//   write_all            every byte to an open file descriptor
 //   read_lines           a text file as lines, without their line ends
 //   write_result         outcome of a replacing write
 //   replace_file         writes a file through a temporary beside it and a rename
@@ -64,6 +65,9 @@ std::string absolute_dir(const std::string& path);
 // The whole content of the file path (resolved) into bytes; false, bytes untouched, when it
 // cannot be read whole (no such file, a directory, a read error).
 bool read_file(const std::string& path, std::string& bytes);
+// Writes the n bytes at data to the open file descriptor fd, again after an interruption;
+// false (errno set) when a write fails.
+bool write_all(int fd, const char* data, std::size_t n);
 // Appends the lines of the text file path (resolved) to lines, each without its LF or CR LF
 // (a CR ending a last line without line break is dropped too); a last line without line
 // break counts, an empty file has no line. False, lines untouched, when it cannot be read.

@@ -366,6 +366,21 @@ void ajuster(const series_config& c, series_result& r) {
   r.fit_json = fit_json(c.fit_file, par, files, st, false);
 }
 
+// The spectrum after step n (block titre) kept as its data file and its history.
+void garder(int n, const std::string& titre, series_result& r) {
+  char base[64];
+  std::snprintf(base, sizeof base, "%02d_", n);
+  std::string nom = base;
+  for (char ch : titre)
+    nom += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a')
+           : (ch >= '0' && ch <= '9') ? ch : '_';
+  while (nom.back() == '_') nom.pop_back();
+  std::string histoire;
+  read_file(calcul.inf_path(), histoire);
+  r.intermediate.emplace_back(nom + nomext(calcul.indexer()), format_data_text(calcul));
+  r.intermediate.emplace_back(nom + ".inf", std::move(histoire));
+}
+
 }  // namespace
 
 bool prepare_series(series_config& c, std::string& why) {
@@ -425,9 +440,11 @@ series_result treat_one(const series_config& c, const series_source& source, std
   try {
     lire_source(c, source);
     lu = true;
+    int n = 0;
     for (const recipe_step& s : c.steps.steps) {
       r.step = s.title;
       replay(s, c, r);
+      if (c.keep_treated) garder(++n, s.title, r);
     }
     if (!c.fit_file.empty()) {
       r.step = "fit";

@@ -39,7 +39,7 @@ const char* const usage_text =
     "  -j N               worker processes (default: the number of cores)\n"
     "  -o DIR             the output directory (default series), made if missing\n"
     "  --list FILE        more spectra, one path a line (- for standard input)\n"
-    "  --keep             each treated spectrum and its history in DIR/NNNNNN/\n"
+    "  --keep             each spectrum after every step, with its history, in DIR/NNNNNN/\n"
     "  --force            replace the results of an earlier run in DIR\n"
     "  --resume           go on from the rows an interrupted run wrote in DIR\n"
     "  --part I/N         treat only the I-th of N equal slices of the spectra (by position,\n"
@@ -87,12 +87,22 @@ struct progress {
   bool on = false;
   std::size_t total = 0, done = 0, skipped = 0;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now(), last{};
-  void tick(bool final_line = false) {
+  // One spectrum more; the line is written again at most five times a second.
+  void tick() {
     if (!on) return;
     ++done;
     const auto now = std::chrono::steady_clock::now();
-    if (!final_line && now - last < std::chrono::milliseconds(200)) return;
+    if (now - last < std::chrono::milliseconds(200)) return;
     last = now;
+    show(now);
+  }
+  // The last line, and the end of it.
+  void finish() {
+    if (!on) return;
+    show(std::chrono::steady_clock::now());
+    std::fputc('\n', stderr);
+  }
+  void show(std::chrono::steady_clock::time_point now) {
     const double t = std::chrono::duration<double>(now - start).count();
     const double rate = t > 0 ? static_cast<double>(done) / t : 0;
     const double left = rate > 0 ? static_cast<double>(total - skipped - done) / rate : 0;
@@ -290,7 +300,7 @@ int main(int argc, char** argv) {
         p.tick();
       },
       first_number);
-  if (p.on) std::fputc('\n', stderr);
+  p.finish();
   fs::remove_all(c.work_dir, ec);
   if (!writer.close(why)) return bad(why);
   // The pictures are those of the whole table: drawn by the run of the whole list, or by

@@ -64,19 +64,8 @@ std::string number_text(std::size_t n) {
   return t;
 }
 
-// Appends whole lines to fd in one write each; false on a failure.
-bool append(int fd, const std::string& s) {
-  const char* p = s.data();
-  std::size_t n = s.size();
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
+// Appends whole lines to fd; false on a failure.
+bool append(int fd, const std::string& s) { return write_all(fd, s.data(), s.size()); }
 
 // The number of whole lines of path, which is cut after them.
 std::size_t whole_lines(const std::string& path) {
@@ -207,8 +196,11 @@ void series_output::write(const series_result& r) {
     if (auto slash = base.find_last_of('/'); slash != std::string::npos) base = base.substr(slash + 1);
     if (auto dot = base.find_last_of('.'); dot != std::string::npos && dot > 0) base = base.substr(0, dot);
     if (base.empty()) base = "spectrum";
-    if (replace_file(dir + "/" + base + r.treated_ext, r.treated_text) != write_result::ok ||
-        replace_file(dir + "/" + base + ".inf", r.treated_history) != write_result::ok) {
+    bool ok = replace_file(dir + "/" + base + r.treated_ext, r.treated_text) == write_result::ok &&
+              replace_file(dir + "/" + base + ".inf", r.treated_history) == write_result::ok;
+    for (const auto& [name, content] : r.intermediate)
+      ok = ok && replace_file(dir + "/" + name, content) == write_result::ok;
+    if (!ok) {
       failed_ = true;
       error_ = "cannot write the spectra kept in " + dir;
     }

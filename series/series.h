@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "series/recipe.h"
@@ -88,6 +89,9 @@ struct series_result {
   std::string fit_json;             // tavro's --json object of this fit
   // With keep_treated: the treated spectrum (its data-file text and type) and its history.
   std::string treated_text, treated_history, treated_ext;
+  // With keep_treated: the spectrum after each step replayed, as files (name, content): the
+  // data file "NN_<block>.<ext>" and its history "NN_<block>.inf", NN the step from 01.
+  std::vector<std::pair<std::string, std::string>> intermediate;
 };
 
 // The one writer of the run's results: called once per spectrum, in input order, from the

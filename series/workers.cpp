@@ -10,6 +10,7 @@
 // the length of the series. A worker that ends unexpectedly (a fatal exit of the numerical
 // library, a signal) costs the spectra it held a failure row each, and a new worker takes its
 // place.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -39,6 +40,10 @@ struct encoder {
     raw(static_cast<std::uint64_t>(s.size()));
     b += s;
   }
+  void pairs(const std::vector<std::pair<std::string, std::string>>& v) {
+    raw(static_cast<std::uint64_t>(v.size()));
+    for (const auto& [a, b] : v) str(a), str(b);
+  }
   void floats(const std::vector<float>& v) {
     raw(static_cast<std::uint64_t>(v.size()));
     if (!v.empty()) b.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(float));
@@ -61,6 +66,14 @@ struct decoder {
     if (!ok || n > b.size() - at) { ok = false; return; }
     s.assign(b, at, n);
     at += n;
+  }
+  void pairs(std::vector<std::pair<std::string, std::string>>& v) {
+    std::uint64_t n = 0;
+    raw(n);
+    // Each pair takes at least its two lengths.
+    if (!ok || n > (b.size() - at) / (2 * sizeof n)) { ok = false; return; }
+    v.resize(n);
+    for (auto& [x, y] : v) str(x), str(y);
   }
   void floats(std::vector<float>& v) {
     std::uint64_t n = 0;
@@ -126,21 +139,11 @@ void fields(Coder& k, Result& r) {
   k.str(r.treated_text);
   k.str(r.treated_history);
   k.str(r.treated_ext);
+  k.pairs(r.intermediate);
 }
 // The const overload for the encoder.
 void encode_fields(encoder& e, const series_result& r) { fields(e, const_cast<series_result&>(r)); }
 
-// Writes all of b to fd; false when the other end is gone.
-bool write_all(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
 bool send(int fd, const std::string& msg) {
   const std::uint64_t n = msg.size();
   return write_all(fd, reinterpret_cast<const char*>(&n), sizeof n) &&
@@ -179,6 +182,7 @@ struct worker {
   pid_t pid = -1;
   int to = -1, from = -1;            // pipe ends: jobs to it, results from it
   std::deque<std::size_t> held;      // numbers of the spectra sent and not answered
+  std::size_t room = 65536;          // bytes the pipe to it holds
 };
 
 // The loop of a worker process: a job in, a result out, until the parent closes the pipe.
@@ -225,6 +229,11 @@ bool start_worker(const series_config& c, int k, std::vector<worker>& all) {
   }
   close(down[0]);
   close(up[1]);
+  // Pipes as large as the system lets them be (a megabyte by default): a spectrum and its
+  // result then pass at once.
+  for (int fd : {down[1], up[0]}) fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+  const int room = fcntl(down[1], F_GETPIPE_SZ);
+  all[k].room = room > 0 ? static_cast<std::size_t>(room) : 65536;
   all[k].pid = pid;
   all[k].to = down[1];
   all[k].from = up[0];
@@ -290,6 +299,8 @@ int run_series(const series_config& c, const source_list& next, const result_sin
   std::map<std::size_t, std::string> names;         // the spectra sent, by number
   std::size_t sent = 0, delivered = 0;              // counted from 0
   bool more = true;
+  std::string pending;                              // a spectrum taken, not sent yet
+  std::size_t pending_number = 0;
 
   auto failed = [&](std::size_t number, const std::string& why) {
     series_result r;
@@ -310,31 +321,39 @@ int run_series(const series_config& c, const source_list& next, const result_sin
   };
 
   for (;;) {
-    // Send while a worker has room and the window allows.
-    for (std::size_t k = 0; k < all.size() && more; ++k) {
+    // Send while a worker has room and the window allows. A second spectrum goes to a busy
+    // worker only when it fits in half its pipe, so that neither side can wait on the
+    // other's full pipe (the worker writing a result, the parent a spectrum).
+    for (std::size_t k = 0; k < all.size(); ++k) {
       worker& w = all[k];
-      while (more && w.pid > 0 && w.held.size() < 2 && sent < delivered + fenetre) {
-        series_source s;
-        if (!next(sent, s)) {
-          more = false;
-          break;
+      while (w.pid > 0 && w.held.size() < 2) {
+        if (pending.empty()) {
+          if (!more || sent >= delivered + fenetre) break;
+          series_source s;
+          if (!next(sent, s)) {
+            more = false;
+            break;
+          }
+          pending_number = first_number + sent;
+          names[pending_number] = s.name;
+          ++sent;
+          pending = encode_job(pending_number, s);
         }
-        const std::size_t number = first_number + sent;
-        names[number] = s.name;
-        ++sent;
-        if (send(w.to, encode_job(number, s))) {
-          w.held.push_back(number);
+        if (!w.held.empty() && pending.size() + 64 > w.room / 2) break;
+        if (send(w.to, pending)) {
+          w.held.push_back(pending_number);
         } else {
-          failed(number, reap(w));
+          failed(pending_number, reap(w));
           for (std::size_t n : w.held) failed(n, "its worker ended");
           start_worker(c, static_cast<int>(k), all);
         }
+        pending.clear();
       }
     }
     flush();
     std::size_t outstanding = 0;
     for (const worker& w : all) outstanding += w.held.size();
-    if (!more && outstanding == 0) break;
+    if (!more && pending.empty() && outstanding == 0) break;
 
     std::vector<pollfd> fds;
     std::vector<std::size_t> which;

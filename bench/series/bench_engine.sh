@@ -21,20 +21,7 @@ cp "$src"/demo/* .
 "$bin/ornik" --script demo.script --snapshots snaps >/dev/null 2>&1
 "$build/tests/series/series_synthetic" gaas.dat gaas_chi.inf gaas_feff.pha gaas_feff.amp "$n" 2.40 2.50 raw 0.3
 ls "$PWD"/raw/s*.dat >all.list
-cat >fit.inp <<'INP'
-in_file treated.ti2
-phase1 gaas_feff.pha
-amplitude1 gaas_feff.amp
-out_file fit.exk
-shells 1
-n1 4
-d1 2.45
-s1 0.005
-e1 0
-l123 100
-fl123 1
-fe1 1
-INP
+cp "$src/tests/series/synthetic_fit.inp" fit.inp
 cores=$(nproc)
 now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }'; }

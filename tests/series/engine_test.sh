@@ -25,9 +25,33 @@ cmp chi/000001/gaas.eex gaas_chi.eex || fail "the replayed signal differs from g
 cmp chi/000001/gaas.inf gaas_chi.inf || fail "the replayed history differs from gaas_chi.inf"
 "$series" --recipe gaas.inf --mode 5 --keep -o ti raw/gaas.dat 2>err.txt || fail "ti: $(cat err.txt)"
 cmp ti/000001/gaas.ti2 gaas.ti2 || fail "the replayed inverse transform differs from gaas.ti2"
+# --keep: the spectrum after each step, with its history; the signal after the backgrounds is
+# the demo's gaas_chi.eex.
+cmp ti/000001/02_background_2.eex gaas_chi.eex || fail "the kept signal differs from gaas_chi.eex"
+cmp ti/000001/02_background_2.inf gaas_chi.inf || fail "the kept history differs from gaas_chi.inf"
+for f in 01_edge_position.abs 03_fourier_t.tf2 04_inverse_tf.ti2 04_inverse_tf.inf; do
+  [ -s "ti/000001/$f" ] || fail "ti/000001/$f not kept"
+done
 # The history of gaas.inf holds a SAVE FILE block, which is passed over.
 grep -q 'SAVE FILE' gaas.inf || fail "the demo's history has no SAVE FILE block to pass over"
 [ "$(cut -f38 ti/series.tsv | tail -1)" = "11868.179688" ] || fail "edge used: $(cut -f38 ti/series.tsv)"
+
+# Every other treatment a history replays, typed on its screen: limit, deglitch, smoothing,
+# linear operation, normalisation, edge, after-edge background, transform, filter. The
+# replayed signal is the saved one byte for byte; the histories differ only in the value
+# after "Step:" (the screen records the ordinates its cursors had before the positions were
+# typed; a replay records the spectrum's own step between the two positions).
+mkdir by_hand
+cp gaas.dat by_hand/   # without the demo's gaas.inf beside it, which ornik would take as its history
+(cd by_hand && "$bin/ornik" --script "$src/tests/series/every_block.script" --snapshots snaps 2>../err.txt) ||
+  fail "ornik, every block: $(cat err.txt)"
+"$series" --recipe by_hand/every.inf --mode 5 --keep -o every raw/gaas.dat 2>err.txt ||
+  fail "every: $(cat err.txt) $(cut -f38-40 every/series.tsv)"
+cmp every/000001/gaas.exk by_hand/every.exk || fail "the signal of every treatment differs from every.exk"
+no_step() { tr -d '\r' <"$1" | awk 'skip { skip = 0; next } /^Step:$/ { skip = 1 } { print }'; }
+diff <(no_step every/000001/gaas.inf) <(no_step by_hand/every.inf) >/dev/null ||
+  fail "the history of every treatment differs"
+[ "$(grep -c . by_hand/every.inf)" -gt 40 ] || fail "every.inf does not hold the nine treatments"
 
 # 2. The fit: tavro's parameter file; the row holds what tavro gives for the same treated file.
 cat >fit.inp <<'INP'

@@ -17,19 +17,7 @@ cp "$src"/demo/* .
 "$bin/ornik" --script demo.script --snapshots snaps 2>err.txt || fail "ornik: $(cat err.txt)"
 "$synthetic" gaas.dat gaas_chi.inf gaas_feff.pha gaas_feff.amp 16 2.40 2.50 raw 0.3 ||
   fail "the synthetic spectra could not be made"
-cat >fit.inp <<'INP'
-in_file treated.ti2
-phase1 gaas_feff.pha
-amplitude1 gaas_feff.amp
-shells 1
-n1 4
-d1 2.45
-s1 0.005
-e1 0
-l123 100
-fl123 1
-fe1 1
-INP
+cp "$src/tests/series/synthetic_fit.inp" fit.inp
 "$bin/ornik-series" --recipe gaas.inf --mode 5 --fit fit.inp -j 3 -o out raw/s*.dat 2>err.txt ||
   fail "status $?: $(cat err.txt)"
 paste raw/distances.txt <(awk -F'\t' 'NR > 1 { print $5 }' out/series.tsv) >pairs.txt
