@@ -3,6 +3,7 @@
 
 #include <hdf5.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -91,6 +92,10 @@ struct dataset_t {
   hsize_t rows = 0;          // rows of a 2-D dataset (1 for a 1-D one)
   hsize_t points = 0;        // values per row
   std::vector<float> whole;  // the values of a 1-D dataset, read once at opening
+  // The block of rows of a 2-D dataset read last: rows block_first to block_first +
+  // block_rows - 1 (under the lock).
+  mutable long block_first = -1, block_rows = 0;
+  mutable std::vector<float> block;
 };
 
 struct hdf5_stack::state {
@@ -182,23 +187,44 @@ struct hdf5_stack::state {
     return true;
   }
 
-  // Row r of d (the whole of a 1-D dataset) into out; under the lock.
+  // Rows first to first + rows - 1 of the 2-D dataset d into out (row-major); under the lock.
+  static bool read_rows(const dataset_t& d, long first, long rows, float* out) {
+    h5id space(H5Dget_space(d.id.get()), H5Sclose);
+    hsize_t start[2] = {static_cast<hsize_t>(first), 0};
+    hsize_t count[2] = {static_cast<hsize_t>(rows), d.points};
+    h5id mem(H5Screate_simple(2, count, nullptr), H5Sclose);
+    if (!space.valid() || !mem.valid() ||
+        H5Sselect_hyperslab(space.get(), H5S_SELECT_SET, start, nullptr, count, nullptr) < 0)
+      return false;
+    return H5Dread(d.id.get(), H5T_NATIVE_FLOAT, mem.get(), space.get(), H5P_DEFAULT, out) >= 0;
+  }
+
+  // Row r of d (the whole of a 1-D dataset) into out; under the lock. The rows of a 2-D
+  // dataset are read by blocks of up to 1 MB and kept until a row beyond the block is asked
+  // for (a series reads its rows in order); a block that cannot be read is read again row
+  // by row, so that a damaged row fails alone.
   bool read_into(const dataset_t& d, long r, std::vector<float>& out) const {
     if (d.rank == 1) {
       out = d.whole;
       return true;
     }
-    out.resize(d.points);
-    h5id space(H5Dget_space(d.id.get()), H5Sclose);
-    hsize_t start[2] = {static_cast<hsize_t>(r), 0};
-    hsize_t count[2] = {1, d.points};
-    h5id mem(H5Screate_simple(1, &d.points, nullptr), H5Sclose);
-    if (!space.valid() || !mem.valid() ||
-        H5Sselect_hyperslab(space.get(), H5S_SELECT_SET, start, nullptr, count, nullptr) < 0)
-      return false;
-    return H5Dread(d.id.get(), H5T_NATIVE_FLOAT, mem.get(), space.get(), H5P_DEFAULT,
-                   out.data()) >= 0;
+    const long n = static_cast<long>(d.points);
+    if (r < d.block_first || r >= d.block_first + d.block_rows) {
+      const long rows = std::max(1L, std::min({(1L << 18) / n, end - r, 64L}));
+      d.block.resize(static_cast<std::size_t>(rows * n));
+      d.block_first = r;
+      d.block_rows = read_rows(d, r, rows, d.block.data()) ? rows : 0;
+      if (d.block_rows == 0) {
+        d.block_first = -1;
+        out.resize(d.points);
+        return read_rows(d, r, 1, out.data());
+      }
+    }
+    const float* row = d.block.data() + (r - d.block_first) * n;
+    out.assign(row, row + n);
+    return true;
   }
+
 };
 
 bool parse_rows(const std::string& text, hdf5_request& request, std::string& error) {
