@@ -172,6 +172,49 @@ TEST_F(Hdf5Stack, RowsRangeCombinationsAndThreads) {
   }
 }
 
+TEST_F(Hdf5Stack, ADamagedRowFailsAloneAndTheRowsAroundItRead) {
+  // Rows stored compressed one a chunk; the chunk of row 3 replaced by bytes that do not
+  // inflate.
+  const std::string path = dir + "damaged.h5";
+  {
+    h5w::file f(path);
+    ASSERT_TRUE(f.put_floats("/e", {16}, std::vector<float>(16, 11900.0f)));
+    hsize_t dims[2] = {8, 16}, chunk[2] = {1, 16};
+    hid_t space = H5Screate_simple(2, dims, nullptr);
+    hid_t dcpl = H5Pcreate(H5P_DATASET_CREATE);
+    H5Pset_chunk(dcpl, 2, chunk);
+    H5Pset_deflate(dcpl, 6);
+    hid_t ds = H5Dcreate2(f.id(), "/I", H5T_IEEE_F32LE, space, H5P_DEFAULT, dcpl, H5P_DEFAULT);
+    std::vector<float> v(128);
+    for (int k = 0; k < 128; ++k) v[k] = static_cast<float>(k / 16 + 1);
+    ASSERT_GE(H5Dwrite(ds, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, v.data()), 0);
+    hsize_t at[2] = {3, 0};
+    const char junk[] = "not a deflated chunk at all";
+    ASSERT_GE(H5Dwrite_chunk(ds, H5P_DEFAULT, 0, at, sizeof junk, junk), 0);
+    H5Dclose(ds);
+    H5Pclose(dcpl);
+    H5Sclose(space);
+  }
+  hdf5_request q;
+  q.file = path;
+  q.data = "/I";
+  q.axis = "/e";
+  hdf5_stack s;
+  std::string err;
+  ASSERT_TRUE(s.open(q, err)) << err;
+  done row;
+  for (long r : {0L, 2L, 4L, 7L}) {
+    ASSERT_TRUE(s.read_row(r, row, err)) << r << ": " << err;
+    EXPECT_EQ(row.data(1, 5), static_cast<float>(r + 1));
+  }
+  err.clear();
+  EXPECT_FALSE(s.read_row(3, row, err));
+  for (const char* t : {"damaged.h5", "dataset /I", "row 3 cannot be read"})
+    EXPECT_NE(err.find(t), std::string::npos) << err;
+  ASSERT_TRUE(s.read_row(2, row, err)) << err;
+  EXPECT_EQ(row.data(1, 0), 3.0f);
+}
+
 TEST(Hdf5Rows, RangeTexts) {
   struct Case {
     const char* text;
