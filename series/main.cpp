@@ -1,6 +1,7 @@
 // main.cpp - ornik-series: a whole series of spectra treated as one was treated in ornik,
 // then fitted as tavro fits, in one process.
 #include <getopt.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -75,6 +76,15 @@ std::string scratch_dir() {
     if (mkdtemp(pattern.data())) return pattern;
   }
   return "";
+}
+
+// Set by an interruption (SIGINT, SIGTERM, SIGHUP): no further spectrum is started, the ones
+// under way end, and the run stops with its rows in the working copies for --resume. A
+// second interruption ends the program at once.
+volatile sig_atomic_t stop_requested = 0;
+void on_stop(int sig) {
+  stop_requested = 1;
+  signal(sig, SIG_DFL);
 }
 
 int bad(const std::string& why) {
@@ -270,6 +280,11 @@ int main(int argc, char** argv) {
   c.work_dir = scratch_dir();
   if (c.work_dir.empty()) return bad("cannot make a working directory (TMPDIR, /dev/shm, /tmp)");
 
+  struct sigaction sa {};
+  sa.sa_handler = on_stop;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+
   progress p;
   p.on = isatty(STDERR_FILENO) == 1;
   p.total = count;
@@ -281,7 +296,7 @@ int main(int argc, char** argv) {
   const int status = run_series(
       c,
       [&](std::size_t i, series_source& s) {
-        if (skip + i >= count) return false;
+        if (skip + i >= count || stop_requested) return false;
         const std::size_t at = static_cast<std::size_t>(slice_begin) + skip + i;
         if (!from_stack) {
           s.name = spectra[at];
@@ -302,6 +317,11 @@ int main(int argc, char** argv) {
       first_number);
   p.finish();
   fs::remove_all(c.work_dir, ec);
+  if (stop_requested) {
+    std::fprintf(stderr, "ornik-series: interrupted; the rows written are in %s.tsv.part, "
+                         "and the same command with --resume goes on from them\n", tables.c_str());
+    return 130;
+  }
   if (!writer.close(why)) return bad(why);
   // The pictures are those of the whole table: drawn by the run of the whole list, or by
   // the merge of its parts.
