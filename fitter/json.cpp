@@ -128,6 +128,18 @@ std::string fit_json(const std::string& parameter_file, const std::vector<std::s
          ", \"iterations\": " + std::to_string(s.iterations) + ",\n";
     o += "    \"k_first\": " + number(s.kfirst) + ", \"k_last\": " + number(s.klast) +
          ", \"kweight\": " + std::to_string(s.kweight) + ",\n";
+    const fit_space& e = s.space;
+    o += std::string("    \"space\": ") + (e.r ? "\"r\"" : "\"k\"") + ", \"rmin\": " + (e.r ? number(e.rmin) : "null") +
+         ", \"rmax\": " + (e.r ? number(e.rmax) : "null") + ",\n";
+    o += "    \"window\": " +
+         (e.r ? "{\"number\": " + std::to_string(e.window.numw) + ", \"name\": " + text(noms_fenetre[e.window.numw]) +
+                    ", \"limits\": [" + number(e.window.x1) + ", " + number(e.window.x2) + ", " +
+                    number(e.window.x3) + ", " + number(e.window.x4) + "], \"tau\": " + number(e.window.tau) + "}"
+              : std::string("null")) +
+         ",\n";
+    o += "    \"independent_points\": " + number(s.independent) +
+         ", \"uncertainty_scale\": " + (s.too_few_independent ? std::string("null") : number(s.uncertainty_scale)) +
+         ",\n";
     const std::size_t m = s.order.size();
     o += "    \"free\": [";
     for (std::size_t j = 0; j < m; ++j)

@@ -6,7 +6,7 @@
 //   write_fit_json     writes it to json_output
 //
 // The object (every number a JSON number, null where a value is not determined):
-//   {"program": "tavro", "parameter_file": ..., "parameters": {key: text, ... all 44 keys},
+//   {"program": "tavro", "parameter_file": ..., "parameters": {key: text, ... all 54 keys},
 //    "inputs": {"in_file", "out_file", "phase": [...], "amplitude": [...] (the used shells),
 //               "shells", "kmin", "kmax", "kweight", "max_iter", "stop_fit",
 //               "start": [{"N","R","sigma2","lambda","E0"} per shell],
@@ -15,6 +15,10 @@
 //                "uncertainties": [{"N","R","sigma2","lambda","E0"} per shell, null when fixed],
 //                "chi2", "reduced_chi2", "r_factor", "points", "free_parameters",
 //                "iterations", "k_first", "k_last", "kweight",
+//                "space": "k" or "r", "rmin", "rmax" (null in k space),
+//                "window": {"number", "name", "limits": [4], "tau"} (null in k space),
+//                "independent_points" (the points when each is independent),
+//                "uncertainty_scale" (the factor of the uncertainties; null when none),
 //                "free": ["n1", "d1", ...],
 //                "correlation_matrix": [[...], ...] (rows and columns in the order of "free"),
 //                "strong_correlations": [{"a": "d1", "b": "e1", "r": 0.865}, ...] (|r| > 0.8)},

@@ -22,6 +22,7 @@ const char* const nom_parametros_tavro[num_par_tavro] = {
     "fn3", "fd3", "fs3", "fe3",
     "stop_fit", "max_iter",
     "kmin", "kmax", "kweight",
+    "space", "rmin", "rmax", "window", "wk1", "wk2", "wk3", "wk4", "tau", "rwidth",
 };
 
 const char* const val_par_tavro[num_par_tavro] = {
@@ -39,6 +40,7 @@ const char* const val_par_tavro[num_par_tavro] = {
     "1", "1", "1", "1",
     "2", "200",
     "3", "11", "0",
+    "k", "1", "3", "0", "", "", "", "", "1", "",
 };
 
 namespace {

@@ -1,11 +1,11 @@
 // Parameter file of the batch fitter tavro.
 //
-//   num_par_tavro            number of keys of the parameter file (44)
+//   num_par_tavro            number of keys of the parameter file (54)
 //   indice_par               index of each key's value in the array filled by fill_par
 //   nom_parametros_tavro     the keys, in index order
 //   val_par_tavro            their default values, in index order
 //   lectura_fic_parametros   reads a parameter file: one text value per key, defaults kept
-//   fill_par                 reads tavro's 44 keys from one parameter file
+//   fill_par                 reads tavro's 54 keys from one parameter file
 //
 // A parameter file is plain text, one "key<separator>value" per line; keys are compared
 // without regard to letter case, the last line of a key wins, other lines are ignored.
@@ -16,8 +16,10 @@
 #include <vector>
 
 // Number of keys of tavro's parameter file: the 41 of the original format, then the fitted
-// k range and weighting ("kmin", "kmax", "kweight").
-inline constexpr int num_par_tavro = 44;
+// k range and weighting ("kmin", "kmax", "kweight"), then the fit in R space ("space",
+// "rmin", "rmax", "window", "wk1".."wk4", "tau") and the filter width of a k-space fit of
+// a filtered signal without history ("rwidth").
+inline constexpr int num_par_tavro = 54;
 
 // Index of each key's value in the array filled by fill_par (the order of the file format).
 enum indice_par : int {
@@ -34,10 +36,12 @@ enum indice_par : int {
     p_fn2, p_fd2, p_fs2, p_fe2,
     p_fn3, p_fd3, p_fs3, p_fe3,
     p_stop_fit, p_max_iter,
-    p_kmin, p_kmax, p_kweight
+    p_kmin, p_kmax, p_kweight,
+    p_space, p_rmin, p_rmax, p_window, p_wk1, p_wk2, p_wk3, p_wk4, p_tau, p_rwidth
 };
 
-// The 44 keys ("directory", "in_file", ..., "max_iter", "kmin", "kmax", "kweight"), in index order.
+// The 54 keys ("directory", "in_file", ..., "max_iter", "kmin", "kmax", "kweight", "space",
+// ..., "rwidth"), in index order.
 extern const char* const nom_parametros_tavro[num_par_tavro];
 
 // The default value of each key, in index order ("c:\tmp\", "gaas.ti3", ...).

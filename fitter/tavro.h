@@ -4,9 +4,9 @@
 //   leer_tabla     reads a two-column data file (k and a value), or says why it cannot
 //   lec            leer_tabla, or the end of the program with status 2
 //   fit_setup      the fit's starting values and settings read from the parameter values
-//   fit_start, fit_install, fit_tables_ready, fit_common_range   the steps of a run, one by
-//                  one, for a program that fits many spectra with the same tables
-//   fit_run        the Levenberg-Marquardt iterations without a word, failures returned
+//   fit_start, fit_install, fit_tables_ready, fit_one   the steps of a run one by one, for a
+//                  program that fits many spectra with the same tables (tavro's run is made
+//                  of them)
 //   save           writes a table as a two-column data file
 //   fit_fit        Levenberg-Marquardt iterations on file_to_fit with tavro's stop rule
 //   bigfit         the whole run from the parameter values to the fitted curve
@@ -37,8 +37,8 @@ extern done file_to_fit;
 // that is not finite (nan, inf) or fewer than two points prints "Could not read file" (the reason on standard error), waits for
 // a key and ends the program with status 2.
 int lec(const std::string& nomfic, done& data);
-// leer_tabla's checks: the file read as two columns, at least two points, every value
-// finite, k never decreasing. False with the reason in motivo (the file named there).
+// lec's checks: the file read as two columns, at least two points, every value finite, k
+// never decreasing. False with the reason in motivo (the file named there).
 bool leer_tabla(const std::string& nomfic, done& data, std::string& motivo);
 // Writes fichero to nomfic in the data-file format ("%f" and two blanks per value).
 // Returns 1, or 0 when the file cannot be created or written (an older file stays intact).
@@ -59,30 +59,31 @@ struct fit_setup {
     float a[15] = {};        // starting values, counted from 0
     int fixpar[15] = {};     // fixed flags (the lambda slots of shells 2 and 3 always fixed)
     fit_range range;         // "kmin", "kmax", "kweight"
+    fit_space space;         // the space of the fit and its keys
     int max_iter = 200;      // "max_iter"
     int stop_value = 0;      // "stop_fit"
     bool pi[3] = {};         // "pi1".."pi3": pi added to that shell's phase
 };
 // Reads the parameter values par into s: 0, or 2 after a message on standard error (a shell
-// count outside 1..3, a starting value that is not finite, a bad k range or weight).
+// count outside 1..3, a starting value that is not finite, a bad k range, weight or space).
 int fit_start(const std::vector<std::string>& par, fit_setup& s);
 // The model's globals (nshell, a, fixpar, kweight, max_iter) from s.
 void fit_install(const fit_setup& s);
-// Once pha[] and amp[] of the s.nshell shells are read: pi added where asked, and the
-// derivative tables der_pha, der_amp made.
+// Once pha[] and amp[] are read: pi added to the phases s asks it for, and the derivative
+// tables der_pha, der_amp of the s.nshell shells made.
 void fit_tables_ready(const fit_setup& s);
-// The k range the experimental table and every phase and amplitude table share, as tavro
-// fits it: comun the tables summed on their common grid, cut to kmin..kmax of s within that
-// range, and file_to_fit the experiment cut to it. 1, or 0 with the reason in motivo
-// ("No overlap between exp file and phases and amplitudes" and what is known of it).
-int fit_common_range(const done& experimental, const fit_setup& s, done& comun, std::string& motivo);
-// The iterations of fit_fit on file_to_fit from a_fit without printing anything (with
-// progreso, the progress line only): 1 with the fitted parameters in aa_fit, the statistics
-// in last_fit and the chi-square (not divided by the points) in *chisq; 0 with the reason in
-// motivo for too few points or a chi-square that is not finite; -1 for a singular system
-// (motivo the GAUSSJ text).
-int fit_run(float* chisq, const float* a_fit, int stop_value, bool progreso, std::string& motivo);
-// The whole run over the 44 parameter values par (see parametres.h): files, common k range,
+// One fit as tavro's run makes it, once fit_install and fit_tables_ready are done: the
+// experimental table experimental (k, chi; E - E0 in eV when energie, for a fit in R
+// space), named nom_exp in messages, with the lines of its history (historia: the filter
+// that made it gives the independent points of a fit in k space); the common k range of the
+// data and the tables, the fit in the space of s, k_curva the k grid of the fitted curve.
+// bavard: as tavro, every text printed, no overlap and a singular system ending the
+// program. Otherwise not a word: 1 fitted (aa_fit, last_fit); 0 with the reason in motivo
+// (no overlap, too few points, a chi-square that is not finite, the R-space transform
+// refused: its own message on standard error); -1 a singular system.
+int fit_one(const done& experimental, bool energie, const std::string& nom_exp, const std::vector<std::string>& historia,
+            const fit_setup& s, bool bavard, std::vector<float>& k_curva, std::string& motivo);
+// The whole run over the 54 parameter values par (see parametres.h): files, common k range,
 // fit, results, fitted curve, farewell. Returns the exit status (0, or 2 when the fitted
 // curve could not be written or the k range holds too few points for the free parameters);
 // ends the program itself on the failures listed above.

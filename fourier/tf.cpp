@@ -226,10 +226,17 @@ void fft() {
     switch (n) {
       case touche::F3:
       case touche::S_F3:
-        // The cursors stand on the k axis: refused while the plot shows a transform.
-        if (accepte || e.test_exec) {
+        // Refused once a transform is accepted. The cursors stand on the k axis: a transform
+        // shown gives the plot back to the signal first, as F5 does.
+        if (accepte) {
           beep();
-        } else if (n == touche::F3) {
+          return true;
+        }
+        if (e.test_exec) {
+          imaginaire = false;
+          vue.revenir();
+        }
+        if (n == touche::F3) {
           choisir(kaiser() ? std::initializer_list<int>{0} : std::initializer_list<int>{0, 1});
         } else {
           choisir(kaiser() ? std::initializer_list<int>{3} : std::initializer_list<int>{2, 3});
@@ -242,7 +249,7 @@ void fft() {
         }
         {
           const fenetre_tf& f = executee;
-          std::vector<std::string> items = {"Order", std::to_string(ordre_execute), "Window",
+          std::vector<std::string> items = {"Order", ftoc(static_cast<float>(ordre_execute), 2), "Window",
                                             noms_fenetre[f.numw]};
           const float lim[4] = {f.x1, f.numw == 3 ? f.x1 : f.x2, f.numw == 3 ? f.x4 : f.x3,
                                 f.x4};

@@ -23,7 +23,7 @@ int slot_extraite(int& count) { return count < 4 ? count++ : 3; }
 
 // Limits and cursor ordinates of the last acceptance (Start 1, Start 2, End 1, End 2).
 float x_[4] = {0, 0, 0, 0}, y_[4] = {0, 0, 0, 0};
-int test_ = 0;  // an inverse transform was accepted
+int test_ = 0;  // the screen was used (set by its first calcul_croix)
 // The correction values last typed.
 int nvoisins_ = 1;
 float distance_ = 2.0f;
@@ -96,10 +96,11 @@ void ffti() {
   vue_fourier vue(e);
   e.ouvrir("Inverse FFT");
 
+  // One remembered state for the four limits: the first pair set at the first use takes
+  // the whole R range, and before any acceptance the second pair keeps its zeros.
   float x[4], y[4];
-  int t1 = test_, t2 = test_;
-  calcul_croix(t1, x_[0], x_[2], x[0], x[2], calcul, y[0], y[2]);
-  calcul_croix(t2, x_[1], x_[3], x[1], x[3], calcul, y[1], y[3]);
+  calcul_croix(test_, x_[0], x_[2], x[0], x[2], calcul, y[0], y[2]);
+  calcul_croix(test_, x_[1], x_[3], x[1], x[3], calcul, y[1], y[3]);
   auto ecrire = [&] {
     for (int i = 0; i < 4; ++i) param.asumf(i, x[i]);
   };

@@ -96,9 +96,10 @@ void fder_exafs(float x, float a[], float* y, float dyda[], int na) {
     d[2] = -2.0f * e.kp * e.kp * e.chi;
     d[3] = 0.0f;
     d[4] = 0.0f;
-    if (!tavro) {
-      if (lambda >= 0.001f) d[3] = 2.0f * e.chi * r / (lambda * lambda);
-    } else if (!(m.fixpar && m.fixpar[5 * s + 4] != 0)) {
+    if (!tavro && lambda >= 0.001f) d[3] = 2.0f * e.chi * r / (lambda * lambda);
+    // d/dE0 of a free E0; ornik's form has it where the model holds the derivative tables
+    const bool e0_libre = !(m.fixpar && m.fixpar[5 * s + 4] != 0);
+    if (e0_libre && (tavro || (m.der_pha[s] && m.der_amp[s]))) {
       const float u = e.kp / std::sqrt(e.kp * e.kp + static_cast<float>(c_E0 * e0));
       const float dphi =
           u * (m.der_pha[s] ? table_value(*m.der_pha[s], m.der_pha_grid[s], e.kp) : 0.0f);

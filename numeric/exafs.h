@@ -27,8 +27,9 @@ class done;
 constexpr double c_E0 = 0.26234884;
 
 // ornik: shift skipped for |E0| <= 1e-4, each shell's own lambda (no damping for
-// lambda <= 1e-4), plain exp, d/dE0 = 0. tavro: lambda of shell 1 for every shell,
-// exponencial, analytic d/dE0 for a free E0.
+// lambda <= 1e-4), plain exp, d/dE0 as tavro's for a free E0 whose shell has its derivative
+// tables, else 0. tavro: lambda of shell 1 for every shell, exponencial, analytic d/dE0 for
+// a free E0.
 enum class exafs_form { ornik, tavro };
 
 // Which tables the shells of the model use; pointers to tables owned by the program.
@@ -37,9 +38,9 @@ struct exafs_model {
   int nshell = 0;                       // shells in the model (1 to 3); 0 = not set
   const done* pha[3] = {};              // phase of each shell: column 0 k, column 1 phi(k)
   const done* amp[3] = {};              // amplitude of each shell: column 0 k, column 1 A(k)
-  const done* der_pha[3] = {};          // tavro: dphi/dk against k
-  const done* der_amp[3] = {};          // tavro: dA/dk against k
-  const int* fixpar = nullptr;          // tavro: fixed flags, entry j for parameter j + 1
+  const done* der_pha[3] = {};          // dphi/dk against k (ornik: shells with E0 free)
+  const done* der_amp[3] = {};          // dA/dk against k (ornik: shells with E0 free)
+  const int* fixpar = nullptr;          // fixed flags, entry j for parameter j + 1
   // Positions on the k column of each table above, in the same order; a grid that does not
   // cover its table (not built, or the table changed since) leaves that table to the
   // bisection, so the values are the same either way.

@@ -27,6 +27,9 @@ exafs_model modele_ornik() {
   return m;
 }
 
+// dphi/dk and dA/dk of the tables of the shells whose E0 is free, as tavro forms them.
+done der_pha_[3], der_amp_[3];
+
 // Largest grid of a model curve: a point count the tables can hold.
 constexpr int max_points = 32767;
 
@@ -34,6 +37,16 @@ constexpr int max_points = 32767;
 
 const exafs_model& exafs_ornik() {
   modele_exafs = modele_ornik();
+  // A free E0 is fitted with the derivative of tavro's form, which reads dphi/dk and dA/dk
+  // at k'; a fixed one keeps the derivative 0 and the run stays as it was.
+  modele_exafs.fixpar = fixpar;
+  for (int s = 0; s < modele_exafs.nshell; s++) {
+    if (fixpar[5 * s + 4] != 0) continue;
+    der_pha_[s] = modele_exafs.pha[s]->der();
+    der_amp_[s] = modele_exafs.amp[s]->der();
+    modele_exafs.der_pha[s] = &der_pha_[s];
+    modele_exafs.der_amp[s] = &der_amp_[s];
+  }
   return modele_exafs;
 }
 

@@ -19,7 +19,8 @@ extern int amplitude[3];
 extern int nc;
 
 // Sets modele_exafs to the ornik form with shells 0..nc and returns it. Called by a fit
-// before its first mrqmin (file numbers outside 1..4 are taken as 1).
+// before its first mrqmin (file numbers outside 1..4 are taken as 1). A shell whose E0 is
+// free (fixpar) gets the derivative tables of its phase and amplitude, for d/dE0.
 const exafs_model& exafs_ornik();
 // Contribution of shell i at k = x, parameters a counted from 0, ornik form.
 float func_EXAFS(int i, float x, const float* a);

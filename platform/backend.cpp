@@ -53,7 +53,10 @@ struct run_stopped {
 
 [[noreturn]] void throwing_end(int status, const std::string& message) { throw run_stopped{status, message}; }
 
-void finish_at_exit() { detail::current_backend().finish(); }
+void finish_at_exit() {
+  detail::finishing_at_exit() = true;
+  detail::current_backend().finish();
+}
 
 // Makes the snapshot directory; false with the reason when it cannot be made.
 bool make_dir(const std::string& dir, std::string& error) {
@@ -67,6 +70,11 @@ bool make_dir(const std::string& dir, std::string& error) {
 }
 
 }  // namespace
+
+bool& detail::finishing_at_exit() {
+  static bool at_exit = false;
+  return at_exit;
+}
 
 void end_program(int status, const std::string& message) {
   end_handler_(status, message);

@@ -5,6 +5,7 @@
 //   - options, parse_options: ornik's command-line options
 //   - start: the one call of ornik's main (fonts, backend, end of run)
 //   - end_program, end_handler, set_end_handler: how the platform ends the program
+//   - set_close_handler: what closing the window (or a script's `close`) does
 //   - run_script: the script backend in-process, returning the exit status it would give
 //   - text_item, text_items, screen_listing, beep_count, frame, write_png: what the
 //     screen shows, as `snap` and `screen` write it
@@ -51,17 +52,24 @@ using end_handler = void (*)(int status, const std::string& message);
 // Replaces the end handler; returns the previous one.
 end_handler set_end_handler(end_handler handler);
 
+// Sets what closing the window does (the close button, or a script's `close` line):
+// wherever the program reads keys or polls the mouse, the screen is kept, `handler` runs
+// and, when it returns true, the program ends with status 0; otherwise the screen is put
+// back as it was and the program goes on. An empty handler (the default) ends the program
+// at once. A close while the handler runs is ignored.
+void set_close_handler(std::function<bool()> handler);
+
 // Outcome of an in-process script run.
 struct script_result {
-  int status = 0;        // the exit status ornik would give: 0, 2 or 3
+  int status = 0;        // the exit status ornik would give: 0, 2, 3 or 4
   std::string message;   // what would be written on stderr
 };
 
 // Resets the screen, keyboard, mouse and beep count, loads the fonts, then runs `body` with
 // its input taken from `script_text` (script lines), `snap` and `screen` writing into
 // `snapshot_dir`. Returns status 0 when body returns, 3 when it waited for input after the
-// script's end, 2 for a malformed line (body not run). The platform state stays readable
-// afterwards.
+// script's end, 4 when an `expect` line's text was not on the screen, 2 for a malformed line
+// (body not run). The platform state stays readable afterwards.
 script_result run_script(std::string_view script_text, const std::function<void()>& body,
                          const std::string& snapshot_dir = ".");
 

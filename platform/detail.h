@@ -111,6 +111,12 @@ int& beeps();
 // The scan code getch returns at its next call, -1 for none.
 int& getch_pending_ref();
 
+// True while the program's exit handlers run (the backend's finish at the end of a run).
+bool& finishing_at_exit();
+
+// The window was closed: runs the close handler (set_close_handler) over the kept screen.
+void window_closed();
+
 // Writes a message naming the missing font's package and ends with status 1 when the fonts
 // cannot be loaded.
 void require_fonts();

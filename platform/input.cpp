@@ -10,6 +10,7 @@
 #include "platform/fonts.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/picture.h"
 #include "platform/sound.h"
 
 namespace platform::detail {
@@ -19,6 +20,8 @@ std::unique_ptr<backend>& backend_slot_() {
   static std::unique_ptr<backend> b_;
   return b_;
 }
+std::function<bool()> close_handler_;  // what closing the window does; empty = end at once
+bool closing_ = false;                 // the close handler runs
 int beeps_ = 0;          // tones started since the last reset
 int getch_pending_ = -1; // scan code that getch returns at its next call, -1 = none
 }  // namespace
@@ -34,6 +37,20 @@ backend& current_backend() {
 }
 
 void install_backend(std::unique_ptr<backend> b) { backend_slot_() = std::move(b); }
+
+void window_closed() {
+  if (closing_) return;
+  if (!close_handler_) end_program(0, "");
+  struct running {  // closing_ for the handler's time, also when the run ends inside it
+    running() { closing_ = true; }
+    ~running() { closing_ = false; }
+  } guard;
+  const auto kept = save_screen();
+  const int shown = mouse().shown;
+  if (close_handler_()) end_program(0, "");
+  restore_screen(*kept);
+  mouse().shown = shown;
+}
 
 int& beeps() { return beeps_; }
 int& getch_pending_ref() { return getch_pending_; }
@@ -62,6 +79,8 @@ void require_fonts() {
 }
 
 }  // namespace platform::detail
+
+void platform::set_close_handler(std::function<bool()> handler) { detail::close_handler_ = std::move(handler); }
 
 using platform::detail::current_backend;
 
@@ -120,17 +139,22 @@ std::uint16_t key_code_for_name(std::string_view name) {
 int bioskey(int cmd) {
   // F12 is taken here, wherever the program reads keys, for a picture of the screen.
   for (;;) {
+    std::uint16_t code = 0;
     if (cmd == 0) {
-      const std::uint16_t code = current_backend().wait_key();
-      if (!platform::detail::picture_key(code)) return code;
+      code = current_backend().wait_key();
+      if (!platform::detail::picture_key(code) && code != keys::CLOSE) return code;
     } else if (cmd == 1) {
-      const std::uint16_t code = current_backend().peek_key();
-      if (!platform::detail::picture_key(code)) return code;
+      code = current_backend().peek_key();
+      if (!platform::detail::picture_key(code) && code != keys::CLOSE) return code;
       current_backend().wait_key();
     } else {
       return 0;
     }
-    platform::detail::run_picture_handler();
+    // closing the window is taken here too, wherever the program reads keys
+    if (code == keys::CLOSE)
+      platform::detail::window_closed();
+    else
+      platform::detail::run_picture_handler();
   }
 }
 

@@ -29,6 +29,9 @@ constexpr std::uint16_t SPACE = 0x3920;
 constexpr std::uint16_t KP_DECIMAL = 0x532E;
 // The main keyboard's full stop.
 constexpr std::uint16_t FULL_STOP = 0x342E;
+// Not a key: the window's close button, in the key queue where it was pressed. bioskey
+// takes it for the close handler (backend.h); the program never reads it.
+constexpr std::uint16_t CLOSE = 0xFF00;
 }  // namespace keys
 
 // bioskey(0) waits for a key and returns its code; bioskey(1) returns the code of the next

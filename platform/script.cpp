@@ -3,11 +3,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
 
 #include "platform/backend.h"
+#include "platform/detail.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -122,6 +124,17 @@ bool parse_script(std::string_view text, std::string_view origin, std::vector<sc
         a.at = true;
       }
       out.push_back(a);
+    } else if (word == "expect") {
+      // the text is everything after the first blank that follows the word
+      const std::size_t at = raw.find(word) + word.size();
+      a.kind = script_action::expect;
+      a.name = std::string(at < raw.size() ? raw.substr(at + 1) : std::string_view{});
+      if (a.name.empty()) return fail("expect without text");
+      out.push_back(a);
+    } else if (word == "close") {
+      if (!first_word(rest).empty()) return fail("close takes nothing after it");
+      a.kind = script_action::close;
+      out.push_back(a);
     } else if (word == "snap" || word == "screen") {
       a.kind = word == "snap" ? script_action::snap : script_action::screen;
       const std::string_view name = first_word(rest);
@@ -146,10 +159,11 @@ class script_backend final : public detail::backend {
   std::uint16_t wait_key() override {
     idle_ = 0;
     settle_ = 0;
+    phase_known_ = false;
     for (;;) {
       const script_action& a = next_input();
-      if (a.kind == script_action::key) {
-        const std::uint16_t code = a.code;
+      if (a.kind == script_action::key || a.kind == script_action::close) {
+        const std::uint16_t code = a.kind == script_action::close ? keys::CLOSE : a.code;
         queue_.pop_front();
         return code;
       }
@@ -161,9 +175,9 @@ class script_backend final : public detail::backend {
   std::uint16_t peek_key() override {
     if (settling()) return 0;
     const script_action& a = next_input();
-    if (a.kind == script_action::key) {
+    if (a.kind == script_action::key || a.kind == script_action::close) {
       idle_ = 0;
-      return a.code;
+      return a.kind == script_action::close ? keys::CLOSE : a.code;
     }
     apply_mouse(a);
     queue_.pop_front();
@@ -180,8 +194,24 @@ class script_backend final : public detail::backend {
     // click's press waits for the loop's next query of its button, not the other's)
     if ((m.position_news || m.held_unread || m.presses[0] > 0 || m.presses[1] > 0) && ++unread_ < settle_polls)
       return;
+    // The kind of query at which the next action comes when no snap or screen line stands
+    // before it: after the lines are written it comes at a query of that kind again, so
+    // that a loop reads it in the same step (a click's press and its place together).
+    if (!phase_known_) {
+      phase_ = q;
+      phase_known_ = true;
+      off_phase_ = 0;
+    }
     if (settling()) return;
+    if (q != phase_ && ++off_phase_ < 3 * settle_polls) return;
     const script_action& a = next_input();
+    if (a.kind == script_action::close) {
+      // a mouse loop reads no keys: the close is taken here
+      idle_ = 0;
+      queue_.pop_front();
+      detail::window_closed();
+      return;
+    }
     if (a.kind == script_action::key) {
       if (++idle_ >= stuck_mouse_polls)
         end_program(3, "script ended while waiting for input\n(" + origin(a) +
@@ -200,7 +230,7 @@ class script_backend final : public detail::backend {
   void finish() override {
     write_outputs();
     std::size_t left = 0;
-    for (const auto& a : queue_) left += a.kind != script_action::snap && a.kind != script_action::screen;
+    for (const auto& a : queue_) left += !is_output(a);
     if (left && !queue_.empty())
       std::fprintf(stderr, "ornik: the program ended with script input left from line %d on\n", queue_.front().line);
     queue_.clear();
@@ -211,8 +241,7 @@ class script_backend final : public detail::backend {
   // be drawing what the last input caused: they are written once it has polled settle_polls
   // times in a row without news, or when it waits for a key.
   bool settling() {
-    if (queue_.empty() || (queue_.front().kind != script_action::snap && queue_.front().kind != script_action::screen))
-      return false;
+    if (queue_.empty() || !is_output(queue_.front())) return false;
     return ++settle_ < settle_polls;
   }
 
@@ -226,10 +255,28 @@ class script_backend final : public detail::backend {
     return queue_.front();
   }
 
+  // Lines carried out on the screen as it stands: snap, screen and expect.
+  static bool is_output(const script_action& a) {
+    return a.kind == script_action::snap || a.kind == script_action::screen || a.kind == script_action::expect;
+  }
+
   void write_outputs() {
-    while (!queue_.empty() && (queue_.front().kind == script_action::snap || queue_.front().kind == script_action::screen)) {
+    while (!queue_.empty() && is_output(queue_.front())) {
       const script_action a = queue_.front();
       queue_.pop_front();
+      if (a.kind == script_action::expect) {
+        bool shown = false;
+        for (const auto& t : text_items()) shown = shown || t.text.find(a.name) != std::string::npos;
+        if (shown) continue;
+        // the step the script counted on did not happen: what follows would act on another screen
+        const std::string why = "script line " + std::to_string(a.line) + ": \"" + a.name + "\" is not on the screen";
+        if (detail::finishing_at_exit()) {
+          std::fprintf(stderr, "ornik: %s\n", why.c_str());
+          std::fflush(stderr);
+          std::_Exit(4);
+        }
+        end_program(4, "ornik: " + why);
+      }
       const std::string path = dir_ + "/" + a.name + (a.kind == script_action::snap ? ".png" : ".txt");
       bool ok;
       if (a.kind == script_action::snap) {
@@ -250,6 +297,7 @@ class script_backend final : public detail::backend {
   void apply_mouse(const script_action& a) {
     settle_ = 0;
     unread_ = 0;
+    phase_known_ = false;
     auto& m = detail::mouse();
     if (a.kind == script_action::move || a.at) m.move_to(a.x, a.y);
     if (a.kind == script_action::click) {
@@ -264,6 +312,9 @@ class script_backend final : public detail::backend {
   int idle_ = 0;   // mouse polls in a row that found a key next
   int settle_ = 0; // polls since the last input while a snap or screen line waits
   int unread_ = 0; // polls since the last input while the program has not read all it changed
+  bool phase_known_ = false;  // phase_ holds the query at which the next action comes
+  detail::mouse_query phase_ = detail::mouse_query::state;
+  int off_phase_ = 0;  // queries of another kind since then (a loop that never asks it again)
 };
 
 }  // namespace

@@ -19,13 +19,14 @@ namespace platform {
 
 // One action of a script.
 struct script_action {
-  enum kind_t { key, move, click, snap, screen } kind = key;
+  enum kind_t { key, move, click, snap, screen, close, expect } kind = key;
   int line = 0;              // line number in the script (from 1)
   std::uint16_t code = 0;    // key: the key code
   int x = 0, y = 0;          // move, click: the pointer position
   bool at = false;           // click: moves to x, y first
   int button = 0;            // click: MOUSE_LEFT or MOUSE_RIGHT
-  std::string name;          // snap, screen: the output file name without extension
+  std::string name;          // snap, screen: the output file name without extension;
+                             // expect: the text looked for
   std::shared_ptr<const std::string> source;  // the line as written, shared by its actions
 };
 

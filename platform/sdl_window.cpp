@@ -1,5 +1,6 @@
 // The window backend: SDL2 window, keyboard, mouse and audio tone.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -8,7 +9,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/detail.h"
@@ -174,9 +177,40 @@ void without_stderr(F f) {
   if (null >= 0) close(null);
 }
 
+// The display ornik's window is on, as the loss of it is reported.
+char display_name_[256] = "";
+
+// Xlib's answer to a lost display connection (a server that ended or was killed): the
+// default writes a line and exits through the exit handlers, whose closing of the window
+// waits for the server for ever. Here the program ends at once with a message and status 1;
+// no file is being written meanwhile (only the window's own calls meet the loss).
+int lost_display(void*) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "ornik: the display %s was lost: the window is gone, ornik ends\n", display_name_);
+  std::fflush(stderr);
+  _exit(1);
+}
+
+// Puts lost_display in place for the X11 library SDL loaded, when the window is on X11.
+void watch_display() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string_view(driver) != "x11") return;
+  const char* d = std::getenv("DISPLAY");
+  std::snprintf(display_name_, sizeof display_name_, "%s", d ? d : "");
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  using io_handler = int (*)(void*);
+  auto set = reinterpret_cast<io_handler (*)(io_handler)>(dlsym(x11, "XSetIOErrorHandler"));
+  if (set) set(lost_display);
+  dlclose(x11);  // SDL keeps the library loaded
+}
+
 class window_backend final : public detail::backend {
  public:
   explicit window_backend(const options& o) : laptop_(o.laptop), verbose_(o.verbose) {
+    // SIGINT and SIGTERM keep their own effect, ending the program at once (as SIGHUP
+    // does): SDL would turn them into a close of the window, which asks first.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) graphics_error();
     int scale = o.scale;
     if (scale < 1) {
@@ -191,6 +225,7 @@ class window_backend final : public detail::backend {
     if (!ren_) graphics_error();
     tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
     if (!tex_) graphics_error();
+    watch_display();
     // characters come as text in the user's layout; the other keys as physical keys
     SDL_StartTextInput();
     if (verbose_)
@@ -221,7 +256,14 @@ class window_backend final : public detail::backend {
     return keys_.empty() ? 0 : keys_.front();
   }
 
-  void mouse_poll(detail::mouse_query) override { poll_or_wait(); }
+  // A mouse loop reads no keys: a close of the window is taken here.
+  void mouse_poll(detail::mouse_query) override {
+    poll_or_wait();
+    const auto close = std::find(keys_.begin(), keys_.end(), keys::CLOSE);
+    if (close == keys_.end()) return;
+    keys_.erase(close);
+    detail::window_closed();
+  }
 
   void tone(int hertz) override {
     tone_hz_ = hertz > 0 ? hertz : 0;
@@ -355,7 +397,10 @@ class window_backend final : public detail::backend {
   void handle(const SDL_Event& e) {
     auto& m = detail::mouse();
     switch (e.type) {
-      case SDL_QUIT: end_program(0, "");
+      case SDL_QUIT:
+        // the close button: the program's question comes where it reads keys next
+        if (std::find(keys_.begin(), keys_.end(), keys::CLOSE) == keys_.end()) keys_.push_back(keys::CLOSE);
+        break;
       case SDL_KEYDOWN: {
         const std::uint16_t code = window_key_code(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod, laptop_);
         push_key(code);

@@ -7,11 +7,11 @@ set -eu
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev zlib1g-dev libpng-dev
+  libsdl2-dev zlib1g-dev libpng-dev libeigen3-dev
   console-setup-linux hershey-fonts-data
   man-db parallel gnuplot-nox jq
   libhdf5-dev openssh-server rsync
-  xvfb xdotool
+  xvfb xdotool libx11-dev
 )
 # `make fuzz` alone needs clang with its fuzzer runtime: `deps.sh fuzz`.
 if [ "${1:-}" = fuzz ]; then

@@ -23,6 +23,7 @@
 #include "treatments/operation1.h"
 #include "treatments/protocol.h"
 #include "treatments/smoothing.h"
+#include "treatments/spline.h"
 #include "treatments/straighten.h"
 
 namespace {
@@ -190,9 +191,23 @@ void replay(const recipe_step& s, const series_config& c, series_result& r) {
         accepter(s.title, {"Order", f2(static_cast<float>(o1)), "Start", f2(d1), "End", f2(f1)});
       return;
     }
-    case recipe_kind::spline_background:
-      // Refused by read_recipe until its computation is in this version; its replay goes here.
-      throw refus{"the spline background is not replayed by this version"};
+    case recipe_kind::spline_background: {
+      // Rbkg, k weight, Kmin, Kmax, the pre-edge and the normalisation ranges, as the screen
+      // reads them from its box.
+      param_spline p;
+      p.rbkg = v[0];
+      p.kw = static_cast<int>(std::lround(v[1]));
+      p.kmin = v[2], p.kmax = v[3], p.pre1 = v[4], p.pre2 = v[5], p.norm1 = v[6], p.norm2 = v[7];
+      spline_resultat res;
+      const int statut = spline__(p, res);
+      if (statut != spline_fait) {
+        std::string l1, l2;
+        texte_refus_spline(statut, l1, l2);
+        throw refus{l1 + " " + l2};
+      }
+      accepter(s.title, items_spline(p, res));
+      return;
+    }
     case recipe_kind::operation: {
       // Recorded as y multiplied, y added, x multiplied, x added.
       if (!transformation_lineaire(v[2], v[3], v[0], v[1]))
@@ -221,7 +236,7 @@ void replay(const recipe_step& s, const series_config& c, series_result& r) {
         case refus_tf::tableau: throw refus{"the window ends beyond the transform's 2048 points"};
         case refus_tf::non_fini: throw refus{"a value of the transform is not finite"};
       }
-      std::vector<std::string> items = {"Order", std::to_string(ordre), "Window",
+      std::vector<std::string> items = {"Order", f2(static_cast<float>(ordre)), "Window",
                                         noms_fenetre[f.numw]};
       for (int i = 0; i < 4; ++i) {
         items.push_back("LIMIT " + std::to_string(i + 1));
@@ -338,10 +353,10 @@ void ajuster(const series_config& c, series_result& r) {
   free_matriz(rows);
 
   fit_install(fit_settings);
-  done comun;
-  if (!fit_common_range(experimental, fit_settings, comun, erreur)) throw refus{erreur};
-  float chi2 = 0;
-  if (fit_run(&chi2, fit_settings.a, fit_settings.stop_value, false, erreur) != 1)
+  std::vector<std::string> historia;
+  read_lines(calcul.inf_path(), historia);
+  std::vector<float> k;
+  if (fit_one(experimental, calcul.indexer() == 4, r.spectrum, historia, fit_settings, false, k, erreur) != 1)
     throw refus{erreur};
   const fit_statistics& st = last_fit;
   r.fitted = true;
@@ -351,7 +366,7 @@ void ajuster(const series_config& c, series_result& r) {
     r.free[j] = st.free[j];
     r.uncertainty[j] = st.uncertainty[j];
   }
-  r.chi2 = chi2;
+  r.chi2 = st.chi2;
   r.iterations = st.iterations;
   r.points = st.points;
   r.free_parameters = st.free_parameters;

@@ -26,7 +26,7 @@ constexpr known_block treatments[] = {
     {"STREIGHTEN", recipe_kind::baseline, 4},
     {"BACKGROUND 1", recipe_kind::background1, 3},
     {"BACKGROUND 2", recipe_kind::background2, 6},
-    {"SPLINE BACKGROUND", recipe_kind::spline_background, 0},
+    {"SPLINE BACKGROUND", recipe_kind::spline_background, 8},
     {"OPERATION", recipe_kind::operation, 4},
     {"FOURIER T.", recipe_kind::fourier, 6},
     {"INVERSE TF", recipe_kind::inverse_tf, 4},
@@ -115,10 +115,6 @@ bool read_recipe_lines(const std::vector<std::string>& lines, const std::string&
     const known_block* k = treatment(b.title);
     if (!k) {
       why = where + ": not a treatment this program can replay";
-      return false;
-    }
-    if (k->kind == recipe_kind::spline_background) {
-      why = where + ": the spline background is not replayed by this version";
       return false;
     }
     recipe_step s;

@@ -9,12 +9,13 @@
 //   read_recipe     a history read and checked: every block replayed, passed over or refused
 //
 // Replayed: LIMITATION, DEGLITCH, SMOOTHING, EDGE POSITION, NORMALISATION, STRAIGHTEN,
-// STREIGHTEN (the two-section baseline), BACKGROUND 1, BACKGROUND 2, OPERATION, FOURIER T.,
-// INVERSE TF, FFT FILTER. Passed over (they do not change the spectrum): SAVE FILE, READ FILE,
-// LECTURE, INTEGRATION. Refused, named before any work: SPLINE BACKGROUND (its computation
-// is not in this version yet), the blocks of ornik's own fit (SHELL n: the series fits with
-// tavro's parameter file), a transform with the Kaiser window (its shape parameter is not
-// recorded), and any block this program does not know.
+// STREIGHTEN (the two-section baseline), BACKGROUND 1, BACKGROUND 2, SPLINE BACKGROUND (its
+// first eight values, the parameters; the edge step and the knots follow from them),
+// OPERATION, FOURIER T., INVERSE TF, FFT FILTER. Passed over (they do not change the
+// spectrum): SAVE FILE, READ FILE, LECTURE, INTEGRATION. Refused, named before any work: the
+// blocks of ornik's own fit (SHELL n: the series fits with tavro's parameter file), a
+// transform with the Kaiser window (its shape parameter is not recorded), and any block this
+// program does not know.
 #pragma once
 
 #include <string>

@@ -19,6 +19,11 @@
 //   int status = run_series(c, next, sink);   // sink(result) in input order; 0 all treated,
 //                                             // 1 some failed
 //
+// ornik-series' own sink is series_output (series/output.h): series.tsv and series.jsonl
+// through working copies, and the kept spectra. prepare_series reads the recipe and the fit's
+// tables once, in the calling process, before run_series starts its workers (they inherit
+// them); c.work_dir must name a directory the workers may write in.
+//
 // A source is either a file path (read by --mode or by its extension, as ornik reads it) or a
 // table in memory: a name and the columns E, I0, I (the absorption formed as the reading mode
 // says, 5 ln(I0 / I), 6 I0 / I) or E and the absorption itself. The workers run each spectrum
@@ -38,7 +43,8 @@
 struct series_source {
   std::string name;                 // file path, or the name given to a table in memory
   bool in_memory = false;           // false: read the file `name`
-  std::vector<float> E;             // in memory: energies (eV), or k / R for a treated file
+  std::vector<float> E;             // in memory: energies (eV); the spectrum is an absorption
+                                    // (".abs") as the experimental reading makes it
   std::vector<float> I0, I;         // in memory: the two intensities (mode 5 or 6) ...
   std::vector<float> absorption;    // ... or, when I0 and I are empty, the ordinate itself
   std::string unread;               // not empty: the source could not be read, and why
@@ -65,7 +71,7 @@ struct series_config {
   bool keep_treated = false;        // results carry the treated spectrum and its history
   // Filled by prepare_series:
   recipe steps;                     // the blocks replayed
-  std::vector<std::string> fit_par; // the parameter file's 44 values
+  std::vector<std::string> fit_par; // the parameter file's values (fitter/parametres.h)
 };
 
 // What became of one spectrum.

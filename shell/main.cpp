@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     if (!prendre_repdetrav(error)) platform::end_program(1, "ornik: " + error);
     install_ask_boxes();
     install_picture_key();
+    install_close_question();
     initfond();
     presentation_EXAFS();
     ornik_main_loop();

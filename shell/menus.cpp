@@ -7,6 +7,7 @@
 
 #include "core/ask.h"
 #include "core/workspace.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/picture.h"
@@ -200,7 +201,7 @@ int mtraiter() {
                         {"15: FFT Filter"}});
   auto c4 = column_box(60, 7, 21,
                        {{"Operations IV  ", LIGHTGREEN}, {""}, {"16: Fit with"},
-                        {"EXAFS formula"}});
+                        {"EXAFS formula"}, {""}, {"17: Spline"}, {"background"}});
   return answer_menu(*header, 6, "M_treat.hlp", {c1.get(), c2.get(), c3.get(), c4.get()});
 }
 
@@ -253,11 +254,18 @@ void informations() {
   }
 }
 
+namespace {
+// The question of leaving, from the main menu or the window's close button.
+bool leave_ornik() { return won("You are going to leave ORNIK", "O.K.? (y/*)") != 0; }
+}  // namespace
+
+void install_close_question() { platform::set_close_handler(leave_ornik); }
+
 void ornik_main_loop() {
   for (;;) {
     switch (mmain()) {
       case 0:
-        if (won("You are going to leave ORNIK", "O.K.? (y/*)")) return;
+        if (leave_ornik()) return;
         break;
       case 1: informations(); break;
       case 2: fichier_(); break;

@@ -7,6 +7,7 @@
 //   informations         the system menu loop
 //   ornik_main_loop      the main menu loop until the user confirms leaving
 //   install_ask_boxes    routes the data core's questions and messages to the screen's boxes
+//   install_close_question  closing the window asks the main menu's question of leaving
 #pragma once
 
 #include <string>
@@ -45,3 +46,5 @@ void informations();
 void ornik_main_loop();
 // Installs the overwrite question and the messages of saving as the screen's boxes.
 void install_ask_boxes();
+// Closing the window asks "You are going to leave ORNIK" over the current screen.
+void install_close_question();

@@ -18,6 +18,7 @@
 #include "treatments/normalisation.h"
 #include "treatments/operation1.h"
 #include "treatments/smoothing.h"
+#include "treatments/spline.h"
 #include "treatments/protocol.h"
 #include "treatments/straighten.h"
 #include "ui/boite.h"
@@ -53,6 +54,7 @@ admission admission_choix(int choice, int t, int numphas, int numamp) {
     case 16:  // fit: the chi(k) of an inverse transform (.ti1 to .ti3) or a fitted curve
       if (!((t >= 9 && t <= 11) || t == 15)) return seul(a::refuse_type);
       return seul(numphas > 0 && numamp > 0 ? a::run : a::refuse_files);
+    case 17: return par_etat(3, "pre_lbas");                  // spline background
     default: return seul(a::unknown);
   }
 }
@@ -83,6 +85,7 @@ void lancer(int choice) {
     case 14: ffti(); break;
     case 15: filtre(); break;
     case 16: fit(); break;
+    case 17: fspline(); break;
     default: winexistant(); break;
   }
 }

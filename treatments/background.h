@@ -81,13 +81,17 @@ struct plots_fond {
   bgraf bas;                // lower plot, cells (1, 12), 55 x 10, no cursor, zero line
   bool bas_montre = false;  // the lower plot shows a result
   int comparer_bas = 0;     // the comparison display of the lower plot is on
+  fichier* signal;             // what the lower plot shows of a result (tampon at first)
+  fichier* repere = nullptr;   // a mark drawn over it in colour 13 (none when nullptr)
 
   plots_fond(int curseurs, const char* legende_haut);
   // The upper plot shows calcul alone (colour 14) and is drawn.
   void montrer_calcul();
-  // The result: the curves given added to the upper plot in colour 13 (range reset), tampon
-  // alone in the lower plot in colour 12; both drawn.
+  // The result: the curves given added to the upper plot in colour 13 (range reset), signal
+  // alone (with repere) in the lower plot in colour 12; both drawn.
   void montrer_resultat(std::initializer_list<fichier*> courbes);
+  // The lower plot shows signal alone in colour 12 (with repere), range reset, drawn.
+  void montrer_signal();
   // The lower plot erased; the upper plot shows calcul alone.
   void retirer_resultat();
   // After acceptance: the upper plot at cells (1, 1) to (56, 21) with calcul alone, every

@@ -30,7 +30,7 @@ void refus_fond(int statut) {
 }
 
 plots_fond::plots_fond(int curseurs, const char* legende_haut)
-    : haut(1, 1, 1, 55, 10, 1, 14, curseurs), bas(1, 1, 12, 55, 10, 1, 14, 0) {
+    : haut(1, 1, 1, 55, 10, 1, 14, curseurs), bas(1, 1, 12, 55, 10, 1, 14, 0), signal(&tampon) {
   haut.text_dw(legende_haut, 15);
   bas.text_dw("EXAFS Signal", 15);
   bas.active_lin();
@@ -45,11 +45,16 @@ void plots_fond::montrer_resultat(std::initializer_list<fichier*> courbes) {
   for (fichier* f : courbes) haut.ad_f(*f, 1, 13);
   haut.zoom_out();
   +haut;
-  bas.ad_f(tampon, 0, 12);
+  montrer_signal();
+  comparer_bas = 0;
+}
+
+void plots_fond::montrer_signal() {
+  bas.ad_f(*signal, 0, 12);
+  if (repere) bas.ad_f(*repere, 1, 13);
   bas.zoom_out();
   +bas;
   bas_montre = true;
-  comparer_bas = 0;
 }
 
 void plots_fond::retirer_resultat() {
@@ -74,11 +79,12 @@ void plots_fond::comparer(int& comparer_haut) {
   comparation(haut, comparer_haut, calcul, nullptr);
   if (!bas_montre) return;
   if (etait) {
-    bas.ad_f(tampon, 0, 12);
+    bas.ad_f(*signal, 0, 12);
+    if (repere) bas.ad_f(*repere, 1, 13);
     +bas;
     return;
   }
-  const int index = tampon.indexer();
+  const int index = signal->indexer();
   if (index < 0 || index >= n_types || compara[index].indexer() != index) return;
   bas.ad_f(compara[index], 1, 11);
   +bas;

@@ -77,9 +77,11 @@ void operation1() {
     if (temoin_operation_ == 0) {
       -integ;
       +trans;
+      trans.actual();
     } else {
       -trans;
       +integ;
+      integ.actual();
     }
   };
   montrer_boite();

@@ -70,7 +70,55 @@ std::string title_within(std::string title, int cy, int top, int bottom) {
   return title;
 }
 
+// The least room between two tick values, pixels: one character, so that two values never
+// read as one.
+constexpr int tick_gap = 8;
+
+// The factor written once at an axis whose values are over 10^exposant.
+std::string puissance_de_dix(int exposant) { return "x1E" + std::to_string(exposant); }
+
+// True when no two of the texts are the same.
+bool distinctes(const std::vector<std::string>& t) {
+  for (std::size_t i = 0; i < t.size(); ++i)
+    for (std::size_t j = i + 1; j < t.size(); ++j)
+      if (t[i] == t[j]) return false;
+  return true;
+}
+
 }  // namespace
+
+std::vector<std::string> tick_texts(const double* v, int n, int decimals, int& exposant) {
+  exposant = 0;
+  auto textes = [&](double facteur, int d) {
+    std::vector<std::string> t;
+    for (int k = 0; k < n; ++k) t.push_back(ftoc(static_cast<float>(v[k] / facteur), d));
+    return t;
+  };
+  std::vector<std::string> t = textes(1, decimals);
+  if (distinctes(t)) return t;
+  // the least distance between two ticks that differ
+  double pas = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const double d = std::fabs(v[j] - v[i]);
+      if (d > 0 && (pas == 0 || d < pas)) pas = d;
+    }
+  if (!(pas > 0) || !std::isfinite(pas)) return t;  // ticks of one value: nothing tells them apart
+  for (int d = decimals + 1; d <= 4; ++d) {
+    std::vector<std::string> plus = textes(1, d);
+    if (distinctes(plus)) return plus;
+  }
+  // over the power of ten of the ticks' distance, which then lies between 1 and 10
+  const int p = static_cast<int>(std::floor(std::log10(pas)));
+  for (int d = decimals; d <= 4; ++d) {
+    std::vector<std::string> plus = textes(std::pow(10.0, p), d);
+    if (distinctes(plus)) {
+      exposant = p;
+      return plus;
+    }
+  }
+  return t;
+}
 
 axis_titles titles_for_type(int index) {
   switch (index) {
@@ -326,17 +374,19 @@ void bgraf::encadre(int index) {
   if (autoscale) {
     ech_automatic();
   } else {
+    int px[4], py[4];
+    double vx[4], vy[4];
+    setcolor(win.colaxes);
     for (int k = 0; k < 4; ++k) {
-      int px = ixmin + k * (ixmax - ixmin) / 4;
-      int py = iymax - k * (iymax - iymin) / 4;
-      setcolor(win.colaxes);
-      line(px, iymax, px, iymax - 8);
-      line(ixmin, py, ixmin + 8, py);
-      default_text(LEFT_TEXT, BOTTOM_TEXT);
-      outtextxy(px - 24, iymax + 15, ftoc(static_cast<float>(data_x(px)), 2));
-      default_text(LEFT_TEXT, BOTTOM_TEXT, VERT_DIR);
-      outtextxy(ixmin - 10, py, ftoc(static_cast<float>(data_y(py)), 1));
+      px[k] = ixmin + k * (ixmax - ixmin) / 4;
+      py[k] = iymax - k * (iymax - iymin) / 4;
+      line(px[k], iymax, px[k], iymax - 8);
+      line(ixmin, py[k], ixmin + 8, py[k]);
+      vx[k] = static_cast<float>(data_x(px[k]));
+      vy[k] = static_cast<float>(data_y(py[k]));
     }
+    valeurs_x(px, vx, 4, 2);
+    valeurs_y(py, vy, 4, 1);
   }
 
   axis_titles t = titles_for_type(index);
@@ -364,12 +414,51 @@ void bgraf::ech_automatic() {
   double step = (s[1] - s[0]) / n;
   int pixel_step = to_pixel(par.echx * step);
   setcolor(win.colaxes);
-  default_text(LEFT_TEXT, BOTTOM_TEXT);
+  std::vector<int> px;
+  std::vector<double> v;
   for (int g = 0; g <= n; g += 2) {
-    int px = ixmin + g * pixel_step;
-    line(px, iymax, px, iymax - 8);
-    outtextxy(px - 24, iymax + 15, ftoc(static_cast<float>(s[0] + g * step), 0));
+    px.push_back(ixmin + g * pixel_step);
+    line(px.back(), iymax, px.back(), iymax - 8);
+    v.push_back(static_cast<float>(s[0] + g * step));
   }
+  valeurs_x(px.data(), v.data(), static_cast<int>(v.size()), 0);
+}
+
+void bgraf::valeurs_x(const int* px, const double* v, int n, int decimals) {
+  int exposant = 0;
+  const std::vector<std::string> t = tick_texts(v, n, decimals, exposant);
+  setcolor(win.colaxes);
+  default_text(LEFT_TEXT, BOTTOM_TEXT);
+  int fin = -1 << 30;  // the first column free after the last value written
+  for (int k = 0; k < n; ++k) {
+    const int debut = px[k] - 24, largeur = textwidth(t[k].c_str());
+    if (debut < fin + tick_gap || debut < 0 || debut + largeur > SCREEN_W) continue;
+    outtextxy(debut, iymax + 15, t[k]);
+    fin = debut + largeur;
+  }
+  if (exposant != 0) {
+    default_text(RIGHT_TEXT, CENTER_TEXT);
+    outtextxy(ixmax, iymax + 40, puissance_de_dix(exposant));
+    default_text(LEFT_TEXT, BOTTOM_TEXT);
+  }
+}
+
+void bgraf::valeurs_y(const int* py, const double* v, int n, int decimals) {
+  int exposant = 0;
+  const std::vector<std::string> t = tick_texts(v, n, decimals, exposant);
+  setcolor(win.colaxes);
+  default_text(LEFT_TEXT, BOTTOM_TEXT, VERT_DIR);
+  // written upwards from the tick's row; the highest row a value may take
+  const int haut = 16 * (win.yi + 1) + 1;
+  int libre = 1 << 30;  // the first row free above the last value written
+  for (int k = 0; k < n; ++k) {
+    const int longueur = textwidth(t[k].c_str());
+    if (py[k] > libre - tick_gap || py[k] - longueur + 1 < std::max(haut, 0)) continue;
+    outtextxy(ixmin - 10, py[k], t[k]);
+    libre = py[k] - longueur + 1;
+  }
+  default_text(LEFT_TEXT, BOTTOM_TEXT);
+  if (exposant != 0) outtextxy(ixmin, iymin - 3, puissance_de_dix(exposant));
 }
 
 void bgraf::dessiner(const fichier& f_f, int colori) {

@@ -82,6 +82,12 @@ void des_cur(int a, int b, int l, int col);
 // (123, 498) gives (100, 500, 4); (100, 600) gives (100, 700, 6).
 void scale(double a, double b, double scale_[3]);
 
+// The texts of the tick values v[0..n-1] of one axis: `ftoc` with `decimals` decimals, or
+// with as many more (up to 4) as tell the ticks apart where fewer give two of them the same
+// text; when 4 do not either, the values over a common power of ten, 10^exposant, written
+// once at the axis (exposant 0: none). Ticks of one value alike keep `decimals`.
+std::vector<std::string> tick_texts(const double* v, int n, int decimals, int& exposant);
+
 // The plot window.
 class bgraf {
  public:
@@ -153,6 +159,14 @@ class bgraf {
   // Whole-step x axis: x limits from scale(), scale recomputed, a tick and a value on every
   // second step; the y axis gets none.
   void ech_automatic();
+  // Writes the values of the x ticks at pixel columns px (texts from tick_texts, at
+  // (px - 24, iymax + 15)), leaving out a value that would come within a character of the
+  // one before it or run off the screen; the power of ten, if any, at the right end of the
+  // x title's row.
+  void valeurs_x(const int* px, const double* v, int n, int decimals);
+  // The same for the y ticks at pixel rows py, written upwards at column ixmin - 10 and kept
+  // below the upper caption; the power of ten above the frame's top left corner.
+  void valeurs_y(const int* py, const double* v, int n, int decimals);
   // Draws the visible points of f_f in colour colori as a polyline or circles.
   void dessiner(const fichier& f_f, int colori);
   // Draws cursor i when it is active, within the range (+-0.01) and inside the frame.

@@ -427,8 +427,9 @@ int edit_text(int width, int touche, accept_rule rule, bool any_length, std::str
           kind_ok = is_digit_char(c);
           break;
         case accept_rule::decimal:
-          // The keypad's decimal point only: the main keyboard's full stop is refused.
-          kind_ok = is_digit_char(c) || key == keys::KP_DECIMAL || (c == '-' && text.empty());
+          // The decimal point: the main keyboard's full stop or the keypad's point.
+          kind_ok = is_digit_char(c) || key == keys::KP_DECIMAL || key == keys::FULL_STOP ||
+                    (c == '-' && text.empty());
           break;
         case accept_rule::text:
           // Printable characters only: control codes and keys without a character are
@@ -437,7 +438,7 @@ int edit_text(int width, int touche, accept_rule rule, bool any_length, std::str
           break;
       }
       if (kind_ok && (any_length || static_cast<int>(text.size()) < width)) {
-        const char ch = key == keys::KP_DECIMAL ? '.' : static_cast<char>(c);
+        const char ch = key == keys::KP_DECIMAL || key == keys::FULL_STOP ? '.' : static_cast<char>(c);
         text.push_back(ch);
         if (static_cast<int>(text.size()) <= width)
           putch(static_cast<unsigned char>(ch));

@@ -8,9 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 #include "core/fichier.h"
+#include "fitter/parametres.h"
 #include "fitter/tavro.h"
 #include "numeric/exafs_tavro.h"
 
@@ -95,7 +99,43 @@ void BM_fit_fit(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The whole GaAs fit inside the process (bigfit: parameter values, three data files, fit,
+// curve written), in k space (arg 0: as tavro's own benchmark) and in R space (arg 1:
+// Hanning 3 4 10 11, k^2, R 1.5 to 2.8 A): the cost of the fit without the process start.
+void BM_bigfit_gaas(benchmark::State& state) {
+  const bool r = state.range(0) == 1;
+  std::vector<std::string> par(val_par_tavro, val_par_tavro + num_par_tavro);
+  const std::string out = (std::filesystem::temp_directory_path() / ("bigfit_bench_" + std::to_string(getpid()))).string();
+  auto set = [&par](int key, const std::string& v) { par[static_cast<std::size_t>(key)] = v; };
+  set(p_directory, std::string(FIXTURE_DIR) + "/gaas/");
+  set(p_in_file, "gaas_larch.exk");
+  set(p_phase1, "gaas_feff.pha");
+  set(p_amplitude1, "gaas_feff.amp");
+  set(p_out_file, "../../../../../../../../../../../.." + out);
+  set(p_shells, "1");
+  set(p_fe1, "0");
+  if (r) {
+    set(p_space, "r"), set(p_rmin, "1.5"), set(p_rmax, "2.8"), set(p_kweight, "2");
+    set(p_wk1, "3"), set(p_wk2, "4"), set(p_wk3, "10"), set(p_wk4, "11");
+  }
+  std::fflush(stdout);
+  const int saved = dup(1);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  int statut = 0;
+  for (auto _ : state) statut |= bigfit(par);
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  close(null);
+  std::remove(out.c_str());
+  if (statut != 0) state.SkipWithError("bigfit did not end normally");
+  state.SetLabel(r ? "R space" : "k space");
+}
+
 }  // namespace
+
+BENCHMARK(BM_bigfit_gaas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_fit_fit)
     ->ArgsProduct({{1, 2, 3}, {160}})

@@ -2,6 +2,7 @@
 // start, parameter file, three data files, fit, results, fitted curve written through its
 // safe replace. Alone, and paired run by run with IFEFFIT's whole process on the same fit
 // (ifeffit_kfit.iff, when the Debian package ifeffit is installed): medians and their ratio.
+// Last, the same fit in R space against it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,14 +43,16 @@ struct scratch {
   }
 };
 
-// Writes the parameter file of the GaAs fit into dir, the fitted curve going to dir too.
-std::string ecrire_parametres(const std::filesystem::path& dir) {
-  std::filesystem::path nom = dir / "gaas.inp";
+// Writes the parameter file of the GaAs fit into dir, the fitted curve going to dir too;
+// more: further keys (the fit in R space), name: the file's name.
+std::string ecrire_parametres(const std::filesystem::path& dir, const std::string& more = "",
+                              const std::string& name = "gaas.inp") {
+  std::filesystem::path nom = dir / name;
   std::ofstream f(nom);
   f << "directory " << fixtures << "/gaas/\n"
     << "in_file gaas_larch.exk\nphase1 gaas_feff.pha\namplitude1 gaas_feff.amp\n"
     << "out_file ../../../../../../../../../../../.." << (dir / "gaas.fit").string() << "\n"
-    << "shells 1\nl123 100\nfl123 1\nfe1 0\n";
+    << "shells 1\nl123 100\nfl123 1\nfe1 0\n" << more;
   return nom.string();
 }
 
@@ -160,5 +163,33 @@ void BM_tavro_vs_ifeffit(benchmark::State& state) {
   state.SetLabel(disk_of(s.dir));
 }
 BENCHMARK(BM_tavro_vs_ifeffit)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The same GaAs fit in R space (Hanning 3 4 10 11, k^2, R 1.5 to 2.8 A) against the fit in
+// k space above, whole processes paired run by run: medians and their ratio.
+void BM_tavro_r_space_vs_k_space(benchmark::State& state) {
+  scratch s;
+  if (s.dir.empty()) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  const std::string k = ecrire_parametres(s.dir);
+  const std::string r = ecrire_parametres(
+      s.dir, "space r\nrmin 1.5\nrmax 2.8\nkweight 2\nwk1 3\nwk2 4\nwk3 10\nwk4 11\n", "gaas_r.inp");
+  std::vector<double> t_k, t_r;
+  for (auto _ : state) {
+    const double a = run({TAVRO_BIN, k}, s.dir, "/dev/null");
+    const double b = run({TAVRO_BIN, r}, s.dir, "/dev/null");
+    if (a < 0 || b < 0) {
+      state.SkipWithError("a run did not end normally");
+      return;
+    }
+    t_k.push_back(a);
+    t_r.push_back(b);
+  }
+  state.counters["k_space_ms"] = median(t_k);
+  state.counters["r_space_ms"] = median(t_r);
+  state.counters["r_over_k"] = median(t_r) / median(t_k);
+}
+BENCHMARK(BM_tavro_r_space_vs_k_space)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

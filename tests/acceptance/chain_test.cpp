@@ -2,7 +2,8 @@
 // the raw spectrum, refers it to its edge, extracts chi with the pre-edge and after-edge
 // backgrounds, transforms it, takes the phase and the amplitude of the first shell out of the
 // transform and keeps the inverse transform of that shell as a ".ti2". tavro fits that file
-// with FEFF's phase and amplitude, then with the ones ornik extracted; last, ornik's fit
+// with FEFF's phase and amplitude, the unfiltered chi in R space with them, then the ".ti2"
+// with the phase and amplitude ornik extracted; last, ornik's fit
 // screen fits it with E0 fixed where tavro found it. The distance of the first shell known
 // from the crystal structure is 2.448 A, its number of neighbours 4.
 #include <cstdio>
@@ -50,13 +51,14 @@ struct tavro_fit {
   json_value json;
   double n = 0, r = 0, s2 = 0, e0 = 0;
 };
+// more: further keys (in_file again for another input).
 tavro_fit fit_with_tavro(const fs::path& dir, const std::string& tables, const std::string& lambda,
-                         int pi1) {
-  const std::string name = tables + "_pi" + std::to_string(pi1);
+                         int pi1, const std::string& more = "") {
+  const std::string name = tables + "_pi" + std::to_string(pi1) + (more.empty() ? "" : "_r");
   ecrire_fichier(dir / (name + ".inp"),
                  "directory ./\nin_file gaas.ti2\nphase1 " + tables + ".pha\namplitude1 " + tables +
                      ".amp\nout_file " + name + ".fit\nshells 1\nl123 " + lambda +
-                     "\nfl123 1\nfe1 0\npi1 " + std::to_string(pi1) + "\n");
+                     "\nfl123 1\nfe1 0\npi1 " + std::to_string(pi1) + "\n" + more);
   tavro_fit f;
   f.run = lancer(TAVRO_BIN, {name + ".inp", "--json", name + ".json"}, dir);
   EXPECT_EQ(f.run.statut, 0) << f.run.sortie << f.run.erreur;
@@ -93,7 +95,7 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
        {"EDGE POSITION\r\nPosition\r\n11868.1",
         "BACKGROUND 2\r\nPre_edge_order\r\n1.00\r\nStart\r\n-150.00\r\nEnd\r\n-30.00\r\n"
         "After_edge_order\r\n3.00\r\nStart\r\n30.00\r\nEnd\r\n800.00\r\n",
-        "FOURIER T.\r\nOrder\r\n2\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\nLIMIT 2\r\n4.00\r\n"
+        "FOURIER T.\r\nOrder\r\n2.00\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\nLIMIT 2\r\n4.00\r\n"
         "LIMIT 3\r\n10.00\r\nLIMIT 4\r\n11.00\r\n",
         "INVERSE TF\r\nSTART_1:\r\n1.55\r\nSTART_2:\r\n1.65\r\nEND_1:\r\n2.60\r\nEND_2:\r\n2.75\r\n"}) {
     const std::size_t p = inf.find(block, at);
@@ -111,6 +113,13 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
   // tavro with FEFF's tables, lambda fixed at 100: the distance of the crystal within 0.02.
   const tavro_fit feff = fit_with_tavro(chain.dir, "gaas_feff", "100", 0);
   EXPECT_NEAR(feff.r, r_crystal, 0.02);
+  // The same tables in R space on the unfiltered chi (gaas_chi.eex; k^2, Hanning 3 4 10 11,
+  // R 1.5 to 2.8 A): the crystal's distance within 0.005, and within its stated +/- times 2.
+  const tavro_fit r_space = fit_with_tavro(chain.dir, "gaas_feff", "100", 0,
+                                           "in_file gaas_chi.eex\nspace r\nrmin 1.5\nrmax 2.8\nkweight 2\n"
+                                           "wk1 3\nwk2 4\nwk3 10\nwk4 11\n");
+  EXPECT_NEAR(r_space.r, r_crystal, 0.005);
+  EXPECT_NEAR(r_space.r, r_crystal, 2 * r_space.json["results"]["uncertainties"][0]["R"].num);
 
   // tavro with ornik's tables: the extracted amplitude holds the mean-free-path loss, so
   // lambda is fixed far away. The extracted phase is known up to a multiple of pi: a fit
@@ -144,7 +153,10 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
                  "key F9\nscreen fitted\nkey F7\n" + save_as("fit_feff") +
                  values("4", "2.45", "0.001", "1000000", e0_own, 2, 2) +
                  (x0.n > 0 ? "" : "key S-F1\n") +
-                 "key F9\nscreen fitted_own\nkey F7\n" + save_as("fit_own") + leave_fit);
+                 "key F9\nscreen fitted_own\nkey F7\n" + save_as("fit_own") +
+                 // FEFF's tables again, E0 free from 0
+                 values("4", "2.45", "0.005", "100", "0", 1, 1) + flags("00010") + "key F9\nscreen fitted_free\nkey F7\n" + save_as("fit_free") +
+                 leave_fit);
   ASSERT_EQ(fit.status, 0) << fit.err;
   EXPECT_TRUE(fit.shows("entry", "gaas.ti2"));
   EXPECT_TRUE(fit.shows("entry", "1:gaas_feff"));
@@ -170,6 +182,16 @@ TEST(acceptance, GaAsFromTheRawSpectrumToTheFittedDistance) {
     EXPECT_NEAR(d, f.tavro.r, 0.005);
     EXPECT_NEAR(shown_value(fit, listing, 0, 1), d, 1e-4);
   }
+  // E0 free: the screen fits it as tavro does, within half an eV (the tables are read
+  // without interpolation, so chi-square is a staircase in E0, and the screen fits three
+  // points fewer), and the distance within 0.003.
+  EXPECT_EQ(fit.beeps("fitted_free"), fit.beeps("fitted_own"));
+  const std::string free_inf = slurp(fit.dir / "fit_free.inf");
+  std::printf("fit screen feff lambda 100 E0 free: N %.4f  R %.5f  s2 %.6f  E0 %.3f\n",
+              shell_value(free_inf, "N of neighbors:"), shell_value(free_inf, "Distance      :"),
+              shell_value(free_inf, "Debye-Waller  :"), shell_value(free_inf, "E0 shift      :"));
+  EXPECT_NEAR(shell_value(free_inf, "E0 shift      :"), feff.e0, 0.5);
+  EXPECT_NEAR(shell_value(free_inf, "Distance      :"), feff.r, 0.003);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::vector<std::string> lire(const std::string& texte)
 TEST(ParameterFile, EmptyFileGivesEveryDefault)
 {
     std::vector<std::string> par = lire("");
-    ASSERT_EQ(par.size(), 44u);
+    ASSERT_EQ(par.size(), 54u);
     const std::vector<std::pair<indice_par, std::string>> attendus = {
         {p_directory, "c:\\tmp\\"}, {p_in_file, "gaas.ti3"},   {p_phase1, "gaas.pha"},
         {p_pi1, "0"},               {p_amplitude1, "gaas.amp"}, {p_phase3, "gaas.pha"},

@@ -227,7 +227,8 @@ TEST(TavroStatistics, KSquaredWeightedFitAgreesWithAnIndependentOne)
 TEST(TavroStatistics, WithoutTheNewKeysTheResultsAreTodays)
 {
     run_gaas sans({});
-    run_gaas avec(valeurs{{"kmin", "3"}, {"kmax", "11"}, {"kweight", "0"}, {"unknown_key", "5"}});
+    run_gaas avec(valeurs{{"kmin", "3"}, {"kmax", "11"}, {"kweight", "0"}, {"space", "k"}, {"rmin", "1"},
+                          {"window", "0"}, {"unknown_key", "5"}});
     ASSERT_EQ(sans.r.statut, 0);
     ASSERT_EQ(avec.r.statut, 0);
     EXPECT_EQ(sans.r.sortie, avec.r.sortie);
@@ -339,3 +340,132 @@ TEST(TavroJson, OptionAnywhereOnTheCommandLineAndItsFailures)
 }
 
 } // namespace
+
+// The fit in R space of the GaAs signal (Hanning 3 4 10 11, k^2, R 1.5 to 2.8 A).
+const valeurs gaas_r = {{"space", "r"}, {"rmin", "1.5"}, {"rmax", "2.8"}, {"kweight", "2"},
+                        {"wk1", "3"},   {"wk2", "4"},    {"wk3", "10"},  {"wk4", "11"}};
+
+TEST(TavroRSpace, GaAsFirstShellItsStatisticsAndItsJson)
+{
+    run_gaas r(gaas_r);
+    run_gaas k({});
+    ASSERT_EQ(r.r.statut, 0) << r.r.erreur;
+    ASSERT_TRUE(r.json_lu && k.json_lu);
+    const std::string stats = statistiques(r.r);
+    EXPECT_NE(stats.find("Fit space: R 1.50 to 2.80 A; window Hanning 3.00 4.00 10.00 11.00; k weight 2\n"),
+              std::string::npos) << stats;
+    // 2 (10.5 - 3.5) (2.8 - 1.5) / pi + 2
+    EXPECT_NE(stats.find("Independent points: 7.79 (k 3.50-10.50, R 1.50-2.80)\n"), std::string::npos) << stats;
+    const json_value& res = r.json["results"];
+    // The same shell as the fit in k space of the unfiltered signal.
+    EXPECT_NEAR(res["shells"][0]["R"].num, k.json["results"]["shells"][0]["R"].num, 0.003);
+    EXPECT_NEAR(res["shells"][0]["N"].num, k.json["results"]["shells"][0]["N"].num, 0.5);
+    EXPECT_EQ(res["space"].str, "r");
+    EXPECT_EQ(res["rmin"].num, 1.5);
+    EXPECT_NEAR(res["rmax"].num, 2.8, 1e-6);
+    EXPECT_EQ(res["window"]["name"].str, "Hanning");
+    EXPECT_EQ(res["window"]["limits"][2].num, 10);
+    // The real and the imaginary part of the 25 rows from 1.53 to 2.76 A.
+    EXPECT_EQ(res["points"].num, 50);
+    const double idp = 2 * 7 * 1.3 / M_PI + 2;
+    EXPECT_NEAR(res["independent_points"].num, idp, 1e-5);
+    EXPECT_NEAR(res["uncertainty_scale"].num, std::sqrt(50 / idp), 1e-5);
+    EXPECT_NEAR(res["reduced_chi2"].num, res["chi2"].num * (idp / 50) / (idp - 4), 1e-5 * res["chi2"].num);
+    EXPECT_EQ(k.json["results"]["space"].str, "k");
+    EXPECT_EQ(k.json["results"]["window"].kind, json_value::null);
+    EXPECT_EQ(k.json["results"]["independent_points"].num, 161);
+    EXPECT_EQ(k.json["results"]["uncertainty_scale"].num, 1);
+
+    // The curve written is the model chi(k), unfiltered, over the whole k range of the data
+    // that the tables cover, on the transform's grid.
+    std::istringstream fit(lire_fichier(r.dossier / "gaas_out.fit"));
+    double k0 = 0, kn = 0, y = 0, plus_grand = 0;
+    int n = 0;
+    for (std::string l; std::getline(fit, l); ++n) {
+        std::sscanf(l.c_str(), "%lf %lf", n == 0 ? &k0 : &kn, &y);
+        plus_grand = std::max(plus_grand, std::fabs(y));
+    }
+    EXPECT_LT(k0, 0.1);
+    EXPECT_GT(kn, 14);
+    EXPECT_NEAR(kn - k0, (n - 1) * 0.03, 0.01);
+    EXPECT_GT(plus_grand, 0.01);
+}
+
+TEST(TavroRSpace, KeysThatCannotBeUsedAreRefused)
+{
+    const struct {
+        valeurs v;
+        const char* message;
+    } cas[] = {
+        {{{"space", "q"}}, "\"space\" is q"},
+        {{{"kweight", "0"}}, "\"kweight\" is 0; in R space"},
+        {{{"window", "4"}}, "\"window\" is 4"},
+        {{{"wk2", "2.5"}}, "the window limits 3 2.5 10 11 must increase"},
+        {{{"rmin", "3"}}, "\"rmin\" (3) must be"},
+        {{{"tau", "0"}}, "\"tau\" is 0"},
+        {{{"wk4", "30"}}, "the window 3 to 30 reaches beyond"},
+        {{{"rwidth", "-1"}}, "\"rwidth\" is -1"},
+        {{{"wk1", "1e39"}}, "beyond the range of a float"},
+        {{{"wk2", "3.0000000001"}, {"wk1", "3"}}, "the window limits 3 3 10 11 must increase"},
+    };
+    for (const auto& c : cas) {
+        valeurs v = gaas_r;
+        v.insert(v.end(), c.v.begin(), c.v.end());
+        run_gaas r(v);
+        EXPECT_EQ(r.r.statut, 2) << c.message;
+        EXPECT_NE(r.r.erreur.find(c.message), std::string::npos) << r.r.erreur;
+    }
+}
+
+TEST(TavroRSpace, MoreFreeParametersThanIndependentPointsKeepTheFitWithoutUncertainties)
+{
+    // 2 x 7 x 0.1 / pi + 2 = 2.45 independent points for 4 free parameters.
+    valeurs v = gaas_r;
+    v.insert(v.end(), {{"rmin", "2.0"}, {"rmax", "2.1"}});
+    run_gaas r(v);
+    ASSERT_EQ(r.r.statut, 0) << r.r.erreur;
+    const std::string stats = statistiques(r.r);
+    EXPECT_NE(stats.find("Reduced chi2: not determined (more free parameters than independent points)"),
+              std::string::npos) << stats;
+    EXPECT_TRUE(std::isnan(incertitude(stats, "d1"))) << stats;
+    ASSERT_TRUE(r.json_lu);
+    EXPECT_EQ(r.json["results"]["reduced_chi2"].kind, json_value::null);
+    EXPECT_EQ(r.json["results"]["uncertainties"][0]["R"].kind, json_value::null);
+    EXPECT_EQ(r.json["results"]["uncertainty_scale"].kind, json_value::null);
+    EXPECT_TRUE(r.json["fit_file_saved"].b);
+}
+
+// A k-space fit of a filtered signal: the filter of its history (or "rwidth") sets the
+// independent points, and the uncertainties grow by sqrt(points / independent points).
+TEST(TavroStatistics, AFilteredSignalHoldsFewerIndependentPoints)
+{
+    dossier_temp d;
+    for (const char* f : {"gaas_feff.pha", "gaas_feff.amp"})
+        std::filesystem::copy_file(fixtures + "/gaas/" + f, d / f);
+    std::filesystem::copy_file(fixtures + "/gaas/gaas_larch.exk", d / "gaas.ti2");
+    std::filesystem::copy_file(fixtures + "/gaas/gaas_larch.exk", d / "sans.ti2");
+    ecrire_fichier(d / "gaas.inf", "\r\nFOURIER T.\r\nOrder\r\n2\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\n"
+                                   "\r\nINVERSE TF\r\nSTART_1:\r\n1.55\r\nSTART_2:\r\n1.65\r\n"
+                                   "END_1:\r\n2.60\r\nEND_2:\r\n2.75\r\n");
+    const std::string dir = d.chemin().string() + "/";
+    run_gaas historique(valeurs{{"directory", dir}, {"in_file", "gaas.ti2"}});
+    run_gaas largeur(valeurs{{"directory", dir}, {"in_file", "sans.ti2"}, {"rwidth", "1.075"}});
+    run_gaas libre(valeurs{{"directory", dir}, {"in_file", "sans.ti2"}});
+    ASSERT_TRUE(historique.json_lu && largeur.json_lu && libre.json_lu) << historique.r.erreur;
+    const std::string stats = statistiques(historique.r);
+    // 2 x 8 x (2.675 - 1.6) / pi + 2
+    EXPECT_NE(stats.find("Independent points: 7.47 (k 3.00-11.00, R 1.60-2.67)\n"), std::string::npos) << stats;
+    EXPECT_NE(statistiques(largeur.r).find("Independent points: 7.47 (k 3.00-11.00, R 0.00-1.08)\n"),
+              std::string::npos) << statistiques(largeur.r);
+    EXPECT_EQ(statistiques(libre.r).find("Independent points"), std::string::npos);
+    const double idp = 2 * 8 * 1.075 / M_PI + 2, scale = std::sqrt(161 / idp);
+    for (const run_gaas* r : {&historique, &largeur}) {
+        const json_value& res = r->json["results"];
+        EXPECT_NEAR(res["independent_points"].num, idp, 1e-4);
+        EXPECT_NEAR(res["reduced_chi2"].num, res["chi2"].num * (idp / 161) / (idp - 4), 1e-5 * res["chi2"].num);
+        for (const char* p : {"N", "R", "sigma2", "E0"}) {
+            const double u0 = libre.json["results"]["uncertainties"][0][p].num;
+            EXPECT_NEAR(res["uncertainties"][0][p].num, u0 * scale, 1e-4 * u0 * scale) << p;
+        }
+    }
+}

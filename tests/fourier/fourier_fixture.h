@@ -41,7 +41,7 @@ class fourier_test : public workspace_test {
     w.x4 = 11;
     ASSERT_EQ(tf__(w, pas_tf, n), refus_tf::aucun);
     copifichier(calcul, tampon);
-    calcul.ad_inf_lines("FOURIER T.", {"Order", std::to_string(n), "Window", "Hanning",
+    calcul.ad_inf_lines("FOURIER T.", {"Order", std::to_string(n) + ".00", "Window", "Hanning",
                                        "LIMIT 1", lim1, "LIMIT 2", "4.00", "LIMIT 3", "10.00",
                                        "LIMIT 4", lim4, "TAU", "1.00"});
   }

@@ -51,16 +51,21 @@ TEST_F(ecran_test, FftExecuteAcceptAndTheKeysRefusedBeforeAndAfter) {
   const int beeps = run(fft, "key F4\nkey F5\nkey S-F7\n"       // nothing shown: three beeps
                              "key F8\nline 5\nline 3\nline 4\nline 10\nline 11\n"  // 5 -> 3
                              "screen power\n" + hanning_k2 +
-                             "key F9\nkey F3\nkey S-F3\n"       // cursors on the k axis: beeps
+                             "key F9\nscreen shown\n"
+                             "key F3\nclick right\nscreen f3\n"  // the signal back for its cursors
+                             "key F9\n"
                              "key S-F7\nscreen imag\nkey S-F7\n"
                              "key F4\nscreen accepted\n"
                              "key F8\nkey F9\nkey F3\nkey S-F3\nkey S-F2\nkey Esc\nkey F10\n");
   EXPECT_TRUE(montre(listing("power"), "3"));
   EXPECT_TRUE(montre(listing("imag"), "imagin.tf2"));
-  EXPECT_EQ(beeps, 3 + 1 + 2 + 4);
+  EXPECT_EQ(beeps, 3 + 1 + 4);
+  // F3 while a transform is shown: the plot shows the k signal again, with its cursors.
+  EXPECT_FALSE(montre(listing("shown"), "k (1/\xC3\x85)"));
+  EXPECT_TRUE(montre(listing("f3"), "k (1/\xC3\x85)"));
   EXPECT_EQ(calcul.indexer(), 7);
   EXPECT_EQ(calcul.nnpt(), 205);
-  EXPECT_EQ(calcul.get_inf("FOURIER T.", 1), "2");
+  EXPECT_EQ(calcul.get_inf("FOURIER T.", 1), "2.00");
   EXPECT_EQ(calcul.get_inf("FOURIER T.", 2), "Hanning");
   EXPECT_EQ(calcul.get_inf("FOURIER T.", 3), "3.00");
   EXPECT_EQ(calcul.get_inf("FOURIER T.", 6), "11.00");
@@ -106,7 +111,7 @@ TEST_F(ecran_test, TheThreeWeightsUseTheirOwnFilesAndLeaveTheShownResultToAccept
   EXPECT_EQ(beeps, 0);
   EXPECT_TRUE(montre(listing("back"), "k1,k2 et k3"));
   EXPECT_EQ(calcul.indexer(), 7);
-  EXPECT_EQ(calcul.get_inf("FOURIER T.", 1), "2");
+  EXPECT_EQ(calcul.get_inf("FOURIER T.", 1), "2.00");
   fenetre_tf w{0, 3, 4, 10, 11, 1};
   fichier k2;
   fichier signal = pre_tf;

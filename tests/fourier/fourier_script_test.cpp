@@ -4,6 +4,7 @@
 #include "tests/support/ornik_run.h"
 
 #include <string>
+#include <vector>
 
 using namespace ornik_test;
 
@@ -25,7 +26,7 @@ TEST(ornik_fourier, TransformInverseTransformExtractionAndFilterThroughTheMenus)
       "key F8\nline 2\nline 3\nline 4\nline 10\nline 11\n"
       "key F9\nscreen fft_result\nkey F4\nkey F7\n" + save_as("gtf") + "key F10\n" +
       // 14: the first shell, its phase and amplitude, its inverse transform kept
-      "line 14\n"
+      "line 14\nscreen ifft_entry\n"
       "key F8\nline 1.3\nline 1.6\nline 2.7\nline 3.0\nkey S-F5\nscreen filter\n"
       "key S-F4\nline 4\nline 2.448\n" + save_as("gaamp") + save_as("gapha") +
       "key F9\nscreen ifft_result\nkey F4\nkey F7\n" + save_as("gti") + "key F10\n" +
@@ -42,6 +43,12 @@ TEST(ornik_fourier, TransformInverseTransformExtractionAndFilterThroughTheMenus)
   EXPECT_TRUE(r.shows("fft_result", "g.tf2"));
   EXPECT_EQ(r.beeps("fft_result"), 0);
   EXPECT_TRUE(r.shows("filter", "Inverse FFT"));
+  // The first visit: Start 1 and End 1 at the ends of the R range, while the second pair
+  // keeps the zeros remembered for it (one remembered state for the four limits).
+  std::vector<std::string> limits;
+  for (const auto& t : r.texts("ifft_entry"))
+    if (t.x >= 8 * 59 && t.text.find('.') != std::string::npos) limits.push_back(t.text);
+  EXPECT_EQ(limits, (std::vector<std::string>{"0.00", "0.00", "10.43", "0.00"})) << r.screens.at("ifft_entry");
   // Saved as gtf, the transform carries that name on.
   EXPECT_TRUE(r.shows("ifft_result", "gtf.ti2"));
   // One beep only, at the entry: the first visit puts the limits at the ends of the R range,
@@ -56,7 +63,7 @@ TEST(ornik_fourier, TransformInverseTransformExtractionAndFilterThroughTheMenus)
   const std::string tf = slurp(r.dir / "gtf.tf2");
   EXPECT_EQ(line_count(tf), 205);
   const std::string tf_inf = slurp(r.dir / "gtf.inf");
-  EXPECT_NE(tf_inf.find("FOURIER T.\r\nOrder\r\n2\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\n"
+  EXPECT_NE(tf_inf.find("FOURIER T.\r\nOrder\r\n2.00\r\nWindow\r\nHanning\r\nLIMIT 1\r\n3.00\r\n"
                         "LIMIT 2\r\n4.00\r\nLIMIT 3\r\n10.00\r\nLIMIT 4\r\n11.00\r\nTAU\r\n1.00\r\n"),
             std::string::npos)
       << tf_inf;

@@ -43,7 +43,7 @@ TEST_F(fourier_test, ASpectrumStartingFarBeyondTheArrayIsRefused) {
 TEST(plage_k, ALimitFarPastTheArrayLeavesNoRow) {
   for (const char* lim1 : {"70.00", "1e38"}) {
     fichier f;
-    f.ad_inf_lines("FOURIER T.", {"Order", "2", "Window", "Hanning", "LIMIT 1", lim1,
+    f.ad_inf_lines("FOURIER T.", {"Order", "2.00", "Window", "Hanning", "LIMIT 1", lim1,
                                   "LIMIT 2", "5.00", "LIMIT 3", "9.00", "LIMIT 4", "10.00"});
     int h = 0, h2 = 0;
     EXPECT_FALSE(plage_k(f, pas_tf, h, h2)) << lim1;

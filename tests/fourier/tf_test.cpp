@@ -11,17 +11,22 @@
 
 namespace {
 
-TEST_F(fourier_test, AnEexBecomesAnExkOnTheGridFromKminPlusOneStep) {
+TEST_F(fourier_test, AnEexBecomesAnExkOnTheGridOfMultiplesOfTheStep) {
   std::vector<float> e, y;
   for (int v = 14; v <= 800; ++v) e.push_back(static_cast<float>(v)), y.push_back(0.5f * v);
   remplir_colonnes(calcul, {e, y}, 4);
-  const float kmin = static_cast<float>(0.5122 * std::sqrt(14.0));
-  const float kmax = static_cast<float>(0.5122 * std::sqrt(800.0));
-  const int expected = static_cast<int>((kmax - kmin) / pas_tf) - 2;
+  // k from 1.9165 (14 eV): the grid starts one step past the first multiple of 0.03 above
+  // it, 1.92, and every point is a whole multiple of the step.
+  const double kmin = 0.5122 * std::sqrt(14.0);
+  const double kmax = 0.5122 * std::sqrt(800.0);
+  const double base = std::ceil(kmin / pas_tf) * pas_tf;
+  const int expected = static_cast<int>((kmax - base) / pas_tf) - 2;
   EXPECT_EQ(mis_pas_ct(pas_tf, 1), expected);
   EXPECT_EQ(calcul.indexer(), 5);
   ASSERT_EQ(calcul.nnpt(), expected);
-  EXPECT_FLOAT_EQ(calcul.data(0, 0), kmin + pas_tf);
+  EXPECT_NEAR(calcul.data(0, 0), 1.95, 1e-5);
+  for (int p = 0; p < calcul.nnpt(); p += 37)
+    EXPECT_NEAR(calcul.data(0, p) / pas_tf, std::nearbyint(calcul.data(0, p) / pas_tf), 1e-3) << p;
   EXPECT_NEAR(calcul.data(0, 1) - calcul.data(0, 0), pas_tf, 1e-5);
   // Linear between the two energies around each k: E = (k / 0.5122)^2, y = E / 2.
   const float k = calcul.data(0, 100);
@@ -48,6 +53,32 @@ TEST_F(fourier_test, EveryEntryOnAnExkAlreadyOnTheGridLosesThreeOrFourPoints) {
     EXPECT_TRUE(lost == 3 || lost == 4) << lost;
     npt = calcul.nnpt();
   }
+}
+
+// One chi(k) sampled every 0.05 A^-1 from two first abscissae 0.028 apart: on the grid of
+// multiples of the step both transforms are the same complex numbers at the first-shell
+// peak; a grid from the first abscissa would turn the second one's phase by 2 (0.028) R.
+TEST_F(fourier_test, TheSameSignalFromTwoFirstAbscissaeTransformsAlike) {
+  auto chi = [](double k) { return std::sin(2 * k * 2.09 - 0.8) * std::exp(-2 * 0.006 * k * k) / k; };
+  fenetre_tf w{0, 3, 4, 12, 13, 1};
+  std::vector<float> re, im;
+  for (double k0 : {1.981, 2.009}) {
+    std::vector<float> k, y;
+    for (double kk = k0; kk < 16; kk += 0.05) k.push_back(static_cast<float>(kk)), y.push_back(static_cast<float>(chi(kk)));
+    remplir_colonnes(calcul, {k, y}, 5);
+    ASSERT_GT(mis_pas_ct(pas_tf, 0), 0);
+    ASSERT_EQ(tf__(w, pas_tf, 2), refus_tf::aucun);
+    const int m = ligne_pres(tampon, 1.95f);  // the peak stands near 2.09 - 0.8 / 2 / k
+    int pic = m;
+    for (int i = m - 8; i <= m + 8; ++i)
+      if (tampon.data(1, i) > tampon.data(1, pic)) pic = i;
+    re.push_back(tampon.data(2, pic));
+    im.push_back(tampon.data(3, pic));
+  }
+  const double mod0 = std::hypot(re[0], im[0]), mod1 = std::hypot(re[1], im[1]);
+  EXPECT_NEAR(mod1, mod0, 0.005 * mod0);
+  // The complex values, phase and all.
+  EXPECT_LT(std::hypot(re[1] - re[0], im[1] - im[0]), 0.01 * mod0);
 }
 
 TEST(bessi0, FollowsTheTabulatedValuesOnBothSidesOf375) {

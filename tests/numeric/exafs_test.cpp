@@ -226,11 +226,7 @@ TEST(ExafsFormula, DerivativesMatchFiniteDifferences) {
       ASSERT_GT(std::fabs(y), 1e-3f) << "the model must not vanish here";
       for (int j = 1; j <= 10; j++) {
         const int slot = (j - 1) % 5;
-        // Parameters the form keeps out of the model or does not differentiate.
-        if (!tavro && slot == 4) {
-          EXPECT_EQ(dyda[j], 0.0f);
-          continue;
-        }
+        // The mean free path of shell 2, which tavro's form keeps out of the model.
         if (tavro && j == 9) {
           EXPECT_EQ(dyda[j], 0.0f);
           continue;
@@ -266,14 +262,16 @@ TEST(ExafsFormula, DerivativesMatchFiniteDifferences) {
       for (int j = 1; j <= 10; j++) EXPECT_TRUE(std::isfinite(dz[j])) << j;
     }
   }
-  // A fixed E0 has no derivative in the batch form.
-  exafs_tavro();
+  // A fixed E0 has no derivative in either form.
   fixpar[4] = 1;
-  float a1[11], y, dyda[11];
-  for (int j = 1; j <= 10; j++) a1[j] = p[j];
-  fder_exafs(5.0f, a1, &y, dyda, 10);
-  EXPECT_EQ(dyda[5], 0.0f);
-  EXPECT_NE(dyda[10], 0.0f);
+  for (exafs_form form : {exafs_form::ornik, exafs_form::tavro}) {
+    if (form == exafs_form::ornik) exafs_ornik(); else exafs_tavro();
+    float a1[11], y, dyda[11];
+    for (int j = 1; j <= 10; j++) a1[j] = p[j];
+    fder_exafs(5.0f, a1, &y, dyda, 10);
+    EXPECT_EQ(dyda[5], 0.0f);
+    EXPECT_NE(dyda[10], 0.0f);
+  }
   fixpar[4] = 0;
 }
 

@@ -76,7 +76,7 @@ TEST(WindowKeys, TextInputBecomesTheCodesOfItsCharacters) {
   const text_case cases[] = {
       {"a", false, {0x1E61}, "a"},
       {"A", false, {0x1E41}, "A, shifted or with Caps Lock"},
-      {".", false, {0x342E}, "main full stop: refused by decimal fields"},
+      {".", false, {0x342E}, "main full stop: the decimal point of decimal fields too"},
       {".", true, {0x532E}, "main full stop on a laptop: the keypad's point"},
       {"q", false, {0x1071}, "q, wherever the layout puts it"},
       {"@", false, {0x0340}, "@ typed with AltGr"},

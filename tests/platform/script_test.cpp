@@ -138,6 +138,30 @@ TEST(ScriptMouse, MovesAndClicksReachAPickingLoop) {
   }
 }
 
+TEST(ScriptMouse, ASnapOrScreenLineChangesNothingTheFollowingLinesDo) {
+  // A key that starts the marking of points until a right click, as the calibration screen
+  // does; the same clicks with output lines after the key, between the clicks, or none.
+  const std::string dir = fresh_dir("phase");
+  const std::string clicks[] = {"click left 150 100\n", "click left 250 100\n", "click left 350 100\n"};
+  const std::string variants[] = {
+      "key F3\n" + clicks[0] + clicks[1] + clicks[2],
+      "key F3\nscreen s\n" + clicks[0] + clicks[1] + clicks[2],
+      "key F3\nsnap s\n" + clicks[0] + clicks[1] + "screen t\n" + clicks[2],
+      "key F3\n" + clicks[0] + "snap s\nscreen t\n" + clicks[1] + clicks[2],
+  };
+  for (const auto& v : variants) {
+    std::vector<int> marked;
+    const auto r = platform::run_script(v + "click right\n", [&] {
+      mouse_reset();
+      bioskey(0);
+      int x, y;
+      while (pick(x, y)) marked.push_back(x);
+    }, dir);
+    EXPECT_EQ(r.status, 0) << v;
+    EXPECT_EQ(marked, (std::vector<int>{150, 250, 350})) << v;
+  }
+}
+
 TEST(ScriptMouse, ClickIsReportedHeldOnceAndLimitsKeepThePointer) {
   std::vector<int> got;
   const auto r = platform::run_script("click left 600 10\nmouse 0 400\n", [&] {
@@ -279,6 +303,20 @@ TEST(ScriptOutput, ScreenListsBeepsAndTheVisibleItems) {
             "beeps 1\n"
             "16 25 14 MAIN MENU\n"
             "16 80 15 Choice...4\n");
+}
+
+TEST(ScriptOutput, ExpectGoesOnWhenItsTextIsShownAndEndsWithStatus4WhenNot) {
+  auto body = [] {
+    outtextxy(10, 10, "Parameters of the fit");
+    bioskey(0);
+    cleardevice();
+    bioskey(0);
+  };
+  EXPECT_EQ(platform::run_script("expect of the fit\nkey a\nkey b\n", body).status, 0);
+  const auto r = platform::run_script("key a\nexpect Parameters\nkey b\n", body);
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.message, "ornik: script line 2: \"Parameters\" is not on the screen");
+  EXPECT_EQ(platform::run_script("expect\n", body).status, 2);
 }
 
 TEST(ScriptOutput, AnUnwritableSnapshotIsReportedAndTheRunGoesOn) {

@@ -18,84 +18,16 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/sound.h"
+#include "tests/platform/xvfb_server.h"
 
 // In the sanitizer build: the X11, D-Bus and GL libraries SDL loads on a real display keep
 // allocations of their own past the program's end (some in libraries unloaded by then);
 // leaks are looked for by the other tests, which run the same code on SDL's dummy drivers.
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
+using namespace xvfb_test;
+
 namespace {
-
-bool installed(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// True when some X server, of this machine or beside it, holds display n: its lock file or
-// its socket in the abstract namespace (which containers sharing the network see alike).
-bool display_taken(int n) {
-  if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) return true;
-  std::FILE* f = std::fopen("/proc/net/unix", "r");
-  if (!f) return false;
-  const std::string name = "@/tmp/.X11-unix/X" + std::to_string(n);
-  char line[512];
-  bool taken = false;
-  while (!taken && std::fgets(line, sizeof line, f)) {
-    std::string l(line);
-    while (!l.empty() && (l.back() == '\n' || l.back() == ' ')) l.pop_back();
-    taken = l.size() >= name.size() && l.compare(l.size() - name.size(), name.size(), name) == 0;
-  }
-  std::fclose(f);
-  return taken;
-}
-
-// An Xvfb server on a free display number, stopped at the end of the test. The number is
-// chosen here, not by Xvfb (-displayfd alone lets servers started at once disturb each
-// other's sockets); a server that cannot take it ends, and the next number is tried. It
-// does not reset when its last client leaves (a reset would write its number again, into a
-// pipe closed by then, and end it).
-class xvfb {
- public:
-  xvfb() {
-    for (int n = 100 + getpid() % 800, tries = 0; tries < 40 && display_.empty(); ++n, ++tries) {
-      if (display_taken(n)) continue;
-      int fds[2];
-      if (pipe(fds) != 0) return;
-      pid_ = fork();
-      if (pid_ == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]), d = ":" + std::to_string(n);
-        std::freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", d.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
-               "tcp", "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      close(fds[1]);
-      char buf[16] = {};
-      const ssize_t got = read(fds[0], buf, sizeof buf - 1);  // the number, once it listens
-      if (got > 0) {
-        display_ = ":" + std::to_string(n);
-        pipe_ = fds[0];  // open while the server runs: it may write its number again
-      } else {
-        close(fds[0]);
-        waitpid(pid_, nullptr, 0);  // the display was taken meanwhile
-        pid_ = -1;
-      }
-    }
-  }
-  ~xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (pipe_ >= 0) close(pipe_);
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  int pipe_ = -1;
-  std::string display_;
-};
 
 // xdotool acting on the ornik window.
 void xdo(const std::string& args) {

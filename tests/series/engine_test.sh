@@ -53,6 +53,13 @@ diff <(no_step every/000001/gaas.inf) <(no_step by_hand/every.inf) >/dev/null ||
   fail "the history of every treatment differs"
 [ "$(grep -c . by_hand/every.inf)" -gt 40 ] || fail "every.inf does not hold the nine treatments"
 
+# The spline background (its parameters recorded with every digit) replays byte for byte too.
+(cd by_hand && rm -rf temp && "$bin/ornik" --script "$src/tests/series/spline_block.script" --snapshots snaps 2>../err.txt) ||
+  fail "ornik, spline: $(cat err.txt)"
+"$series" --recipe by_hand/spl.inf --mode 5 --keep -o spl raw/gaas.dat 2>err.txt || fail "spline: $(cat err.txt)"
+cmp spl/000001/gaas.eex by_hand/spl.eex || fail "the replayed spline background differs from spl.eex"
+cmp spl/000001/gaas.inf by_hand/spl.inf || fail "the history of the spline background differs"
+
 # 2. The fit: tavro's parameter file; the row holds what tavro gives for the same treated file.
 cat >fit.inp <<'INP'
 in_file treated.ti2
@@ -62,21 +69,39 @@ shells 1
 n1 4
 d1 2.45
 s1 0.005
-e1 2.41
+e1 2.78
 l123 100
 fl123 1
 fe1 1
 INP
 "$series" --recipe gaas.inf --mode 5 --fit fit.inp -o fit raw/gaas.dat 2>err.txt || fail "fit: $(cat err.txt)"
 cp gaas.ti2 treated.ti2
+cp gaas.inf treated.inf   # its history: the filter that gives the independent points
 { cat fit.inp; echo "directory ./"; echo "out_file tavro_fit.exk"; } >tavro.inp
 "$bin/tavro" tavro.inp >tavro.out </dev/null || fail "tavro: status $?"
 tavro_row=$(grep -A1 '^Shell 1:' tavro.out | tail -1 | awk '{ print $1, $2, $3 }')
 series_row=$(awk -F'\t' 'NR == 2 { print $4, $5, $6 }' fit/series.tsv)
 [ "$tavro_row" = "$series_row" ] || fail "fit N R sigma2: series $series_row, tavro $tavro_row"
-awk -F'\t' 'NR == 2 { if ($5 < 2.443 || $5 > 2.453 || $3 != "ok" || $27 == "") exit 1 }' fit/series.tsv ||
+tavro_u=$(awk '$1 == "d1" && $3 == "+/-" { print $4 }' tavro.out)
+series_u=$(awk -F'\t' 'NR == 2 { print $26 }' fit/series.tsv)
+[ -n "$tavro_u" ] && [ "$tavro_u" = "$series_u" ] || fail "u_d1: series $series_u, tavro $tavro_u"
+awk -F'\t' 'NR == 2 { if ($5 < 2.437 || $5 > 2.447 || $3 != "ok" || $27 == "") exit 1 }' fit/series.tsv ||
   fail "fitted R: $(sed -n 2p fit/series.tsv)"
 grep -q '"program": "tavro"' fit/series.jsonl || fail "series.jsonl holds no tavro summary"
+# A singular fit (an amplitude of zeros: no derivative) is that spectrum's failure, not the run's.
+awk '{ print $1, 0 }' gaas_feff.amp >zero.amp
+sed 's/^amplitude1 .*/amplitude1 zero.amp/' fit.inp >zero.inp
+set +e; "$series" --recipe gaas.inf --mode 5 --fit zero.inp -j 2 -o singular raw/gaas.dat raw/gaas.dat 2>/dev/null; st=$?; set -e
+[ "$st" -eq 1 ] || fail "singular fits: status $st, 1 expected"
+[ "$(awk -F'\t' 'NR > 1 { print $3 "|" $39 "|" $40 }' singular/series.tsv | sort -u)" = "failed|fit|GAUSSJ: Singular Matrix-2" ] ||
+  fail "singular fits: $(cut -f3,39,40 singular/series.tsv)"
+# In R space (the signal in E - E0 of gaas_chi.inf's recipe transformed as tavro does).
+{ grep -v '^in_file' fit.inp; printf 'in_file gaas_chi.eex\nspace r\nrmin 1.5\nrmax 2.8\nkweight 2\n'; } >r.inp
+"$series" --recipe gaas_chi.inf --mode 5 --fit r.inp -o rfit raw/gaas.dat 2>err.txt || fail "R space: $(cat err.txt)"
+{ cat r.inp; echo "directory ./"; echo "out_file tavro_r.exk"; } >tavro_r.inp
+"$bin/tavro" tavro_r.inp >tavro_r.out </dev/null || fail "tavro in R space: status $?"
+[ "$(grep -A1 '^Shell 1:' tavro_r.out | tail -1 | awk '{ print $1, $2, $3 }')" = \
+  "$(awk -F'\t' 'NR == 2 { print $4, $5, $6 }' rfit/series.tsv)" ] || fail "the fit in R space is not tavro's"
 
 # 3. A series with failures among good spectra: every row in input order, -j 4 as -j 1.
 for i in $(seq 1 12); do
@@ -147,6 +172,27 @@ set -e
 cmp cut/series.tsv full/series.tsv || fail "--resume: the table differs from an uninterrupted run"
 cmp cut/series.jsonl full/series.jsonl || fail "--resume: series.jsonl differs"
 [ ! -e cut/series.tsv.part ] || fail "a working copy was left"
+
+# An interruption (SIGINT) finishes the spectra under way and leaves whole rows for --resume.
+for i in $(seq 1 3000); do echo raw/s01.dat; done >long.list
+"$series" --recipe gaas.inf --mode 5 -j 2 -o whole --list long.list 2>/dev/null || fail "3000 spectra: status $?"
+"$series" --recipe gaas.inf --mode 5 -j 2 -o stopped --list long.list 2>stop.err &
+pid=$!
+for t in $(seq 1 200); do
+  [ "$(cat stopped/series.tsv.part 2>/dev/null | wc -l)" -gt 50 ] && break
+  sleep 0.02
+done
+kill -INT "$pid"
+set +e; wait "$pid"; st=$?; set -e
+if [ "$st" -eq 130 ]; then
+  grep -q -- '--resume' stop.err || fail "the interruption does not say how to go on: $(cat stop.err)"
+  [ ! -e stopped/series.tsv ] || fail "an interrupted run left a final table"
+  "$series" --recipe gaas.inf --mode 5 -j 3 -o stopped --resume --list long.list 2>/dev/null ||
+    fail "resume after the interruption: status $?"
+else
+  [ "$st" -eq 0 ] || fail "interrupted run: status $st"   # it had ended before the signal
+fi
+cmp stopped/series.tsv whole/series.tsv || fail "interrupted and resumed: the table differs"
 
 # 6. --edge derivative: each spectrum's own edge; a spectrum moved by 3 eV has its edge 3 eV on.
 awk '{ printf "%.4f %s %s\n", $1 + 3, $2, $3 }' gaas.dat >raw/moved.dat

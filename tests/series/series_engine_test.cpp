@@ -59,7 +59,7 @@ TEST(SeriesRecipe, RefusesWhatCannotBeReplayedNamingTheBlock) {
       {{"", "CALIBRATION MARK", "Pixel", "12"}, "block 1 \"CALIBRATION MARK\": not a treatment"},
       {{"", "LIMITATION", "START:", "3.00", "END:", "*"}, "\"END:\" is \"*\", not a number"},
       {{"", "LIMITATION", "START:", "3.00"}, "holds 1 values, 2 expected"},
-      {{"", "SPLINE BACKGROUND", "Knots", "5"}, "the spline background is not replayed"},
+      {{"", "SPLINE BACKGROUND", "Rbkg", "1.0", "K_weight", "2.00"}, "holds 2 values, 8 expected"},
       {{"", "SAVE FILE", "FILE NAME:", "a.abs"}, "holds no treatment to replay"},
   };
   for (const cas& c : cases) {
@@ -85,7 +85,7 @@ TEST(SeriesEngine, TablesInMemoryGiveWhatTheirFilesGiveInInputOrderOnEveryWorker
   c.fit_file = d / "fit.inp";
   put_file(c.fit_file, "directory " + std::string(FIXTURE_DIR) +
                            "/gaas/\nphase1 gaas_feff.pha\namplitude1 gaas_feff.amp\nshells 1\n"
-                           "n1 4\nd1 2.45\ns1 0.005\ne1 2.41\nl123 100\nfl123 1\nfe1 1\n");
+                           "n1 4\nd1 2.45\ns1 0.005\ne1 2.78\nl123 100\nfl123 1\nfe1 1\n");
   ASSERT_TRUE(prepare_series(c, why)) << why;
 
   // The same spectrum as a file and in memory, a table too short for the backgrounds, a
@@ -135,7 +135,7 @@ TEST(SeriesEngine, TablesInMemoryGiveWhatTheirFilesGiveInInputOrderOnEveryWorker
       EXPECT_EQ(got[i].treated_text, got[0].treated_text);
       EXPECT_EQ(got[i].treated_ext, ".ti2");
       EXPECT_EQ(got[i].value[1], got[0].value[1]);
-      EXPECT_NEAR(got[i].value[1], 2.448, 0.005);
+      EXPECT_NEAR(got[i].value[1], 2.442, 0.005);  // tavro's distance of the worked example
     }
     EXPECT_EQ(got[6].step, "BACKGROUND 2");
     EXPECT_EQ(got[7].step, "reading");

@@ -1,6 +1,7 @@
 // ornik in script mode as a Linux user meets it: long names and deep paths typed into the
-// reading dialog, a refused key that is counted, a retyped limit that is taken, the legend of
-// a saved spectrum, a picture taken after a zoom's last click, and the disk explorer after an
+// reading dialog, the main keyboard's full stop typed as the decimal point, a retyped limit
+// that is taken, the legend of a saved spectrum, a picture taken after a zoom's last click,
+// the window closed in a treatment screen and in a zoom, and the disk explorer after an
 // unreadable file and with names longer than its columns.
 #include "tests/support/ornik_run.h"
 
@@ -66,15 +67,15 @@ TEST(LinuxUser, APhaseFileWithALongNameInADeepDirectoryIsReadIntoItsSlot) {
   EXPECT_TRUE(r.shows("proposed", tail)) << r.screens.at("proposed");
 }
 
-TEST(LinuxUser, TheMainFullStopInADecimalFieldIsRefusedAndCounted) {
+TEST(LinuxUser, TheMainFullStopInADecimalFieldIsTheDecimalPoint) {
   const ornik_run r = on_limit_screen("fullstop",
                                       "key F8\n"
                                       "type 11800\nkey .\ntype 5\n"
                                       "screen typed\n"
                                       "key Esc\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.beeps("typed"), 1);
-  EXPECT_TRUE(r.shows("typed", "118005")) << r.screens.at("typed");
+  EXPECT_EQ(r.beeps("typed"), 0);
+  EXPECT_TRUE(r.shows("typed", "11800.5")) << r.screens.at("typed");
 }
 
 TEST(LinuxUser, TheStartShownOnTheLimitScreenRetypedIsTakenAndFurtherOutIsRefused) {
@@ -126,6 +127,28 @@ TEST(LinuxUser, AScreenRightAfterTheLastClickOfAZoomShowsTheZoomDone) {
   EXPECT_FALSE(r.shows("zoomed", "1:Press left button")) << r.screens.at("zoomed");
   EXPECT_FALSE(r.shows("zoomed", "2:Move mouse"));
   EXPECT_TRUE(fs::exists(r.dir.parent_path() / "snaps" / "zoomed.png"));
+}
+
+TEST(LinuxUser, ClosingTheWindowAsksOverTheScreenWhichComesBackOnNoAndYLeaves) {
+  const std::string script = read_gaas + to_limit +
+                             "key F8\nline 11700\nkey Enter\nkey F9\n"  // a result not accepted
+                             "screen before\n"
+                             "close\nscreen asked\nline n\n"
+                             "screen after\n"
+                             "key F1\nclick left 100 100\n"
+                             "close\nline x\n"  // in the middle of the zoom
+                             "click left 300 200\nscreen zoomed\n"
+                             "close\nline y\n";
+  const ornik_run r = run_ornik("close", script, {{"gaas.dat", gaas_dat}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.shows("asked", "You are going to leave ORNIK")) << r.screens.at("asked");
+  EXPECT_TRUE(r.shows("asked", "O.K.? (y/*)"));
+  EXPECT_TRUE(r.shows("asked", "Limits Selection")) << "not over the screen";
+  EXPECT_EQ(r.screens.at("after"), r.screens.at("before"));
+  // the zoom went on where it was: its second corner taken, the zoomed plot shown
+  EXPECT_FALSE(r.shows("zoomed", "2:Move mouse")) << r.screens.at("zoomed");
+  EXPECT_FALSE(r.shows("zoomed", "You are going to leave ORNIK"));
+  EXPECT_EQ(r.err.find("script input left"), std::string::npos) << r.err;
 }
 
 TEST(LinuxUser, TheExplorerKeepsItsPlaceAfterAnUnreadableFileAndMarksCutNames) {

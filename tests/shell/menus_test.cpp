@@ -74,7 +74,8 @@ const std::vector<menu_case>& menus() {
       {"mtraiter", mtraiter, 6,
        {"TREATMENT MENU                                 Choice...@10", "Operations I@10",
         "6: HELP@14", "Operations II@10", "edge baseline subs.@14", "Operations III@10",
-        "15: FFT Filter@14", "Operations IV@10", "EXAFS formula@14"}},
+        "15: FFT Filter@14", "Operations IV@10", "EXAFS formula@14",
+        "17: Spline@14", "background@14"}},
   };
   return all;
 }

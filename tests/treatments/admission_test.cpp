@@ -52,7 +52,9 @@ TEST(admission_choix, EachChoiceRunsRestoresOrRefusesByTheTypeOfCalcul) {
       {16, amp, 1, 1, a::refuse_type, 0, ""},
       {16, ene, 1, 1, a::refuse_type, 0, ""},
       {16, tf3, 1, 1, a::refuse_type, 0, ""},
-      {17, abs_, 0, 0, a::unknown, 0, ""},
+      {17, abs_, 0, 0, a::analis, 3, "pre_lbas"},  // the spline background shares the way back
+      {17, eex, 0, 0, a::analis, 3, "pre_lbas"},
+      {18, abs_, 0, 0, a::unknown, 0, ""},
       {-3, abs_, 0, 0, a::unknown, 0, ""},
   };
   for (const choice_case& c : cases) {

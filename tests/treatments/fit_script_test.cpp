@@ -192,7 +192,9 @@ TEST(fit_screen, GaAsFirstShellFittedBetweenLimitsPickedWithTheMouseAndSaved) {
                "key F7\nkey Enter\nline fit0\n" +
                values("4", "2.45", "0.005", "100", "3.6") +
                "key F6\nline 99\nline 5\nkey F9\nscreen e0shift\n" +
-               flags("00010") + "key F9\nscreen singular\n"
+               flags("00010") + "key F9\nscreen e0free\n" +
+               values("0", "2.45", "0.005", "100", "3.6") + flags("10111") +
+               "key F9\nscreen singular\n"
                "key F7\nkey Enter\nline fitb\n"
                "key F10\nline 16\nscreen reentered\n" + leave_fit);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -209,16 +211,23 @@ TEST(fit_screen, GaAsFirstShellFittedBetweenLimitsPickedWithTheMouseAndSaved) {
   EXPECT_GT(last, 25);
   EXPECT_LT(last, 99);
 
-  // A free E0 (derivative 0 in this form): three beeps, the boxes keep the fitted values,
-  // the plot's caption says that F7 saves the last fit.
-  EXPECT_EQ(r.beeps("singular"), r.beeps("e0shift") + 3);
-  EXPECT_EQ(shown(r, "singular", 0, 1), shown(r, "e0shift", 0, 1));
+  // E0 free: fitted with the rest, without a beep, the distance barely moved.
+  EXPECT_EQ(r.beeps("e0free"), r.beeps("e0shift"));
+  EXPECT_NE(shown(r, "e0free", 0, 4), "3.60");
+  EXPECT_NEAR(shown_value(r, "e0free", 0, 4), 3.6, 3.0);
+  EXPECT_NEAR(shown_value(r, "e0free", 0, 1), 2.447, 0.01);
+
+  // No neighbours and only the distance free: the model cannot move, a singular system.
+  // Three beeps, the boxes keep their values, the plot's caption says that F7 saves the
+  // last fit.
+  EXPECT_EQ(r.beeps("singular"), r.beeps("e0free") + 3);
+  EXPECT_EQ(shown(r, "singular", 0, 1), "2.45");  // as typed
   EXPECT_TRUE(r.shows("singular", 15, "Singular: F7 saves last fit"));
 
-  // Re-entered after the singular run: the values of the last fit (the failed run's steps
+  // Re-entered after the singular run: the values the boxes held (the failed run's steps
   // are not kept), the flags it read, the plot step of the runs.
-  EXPECT_EQ(shown(r, "reentered", 0, 1), shown(r, "e0shift", 0, 1));
-  EXPECT_EQ(shown_flags(r, "reentered", 0), "00010");
+  EXPECT_EQ(shown(r, "reentered", 0, 1), "2.4500");
+  EXPECT_EQ(shown_flags(r, "reentered", 0), "10111");
   EXPECT_EQ(at(r, "reentered", 528, 320), "5");
   EXPECT_FALSE(r.shows("reentered", "Singular: F7 saves last fit"));
 
@@ -239,10 +248,10 @@ TEST(fit_screen, GaAsFirstShellFittedBetweenLimitsPickedWithTheMouseAndSaved) {
   EXPECT_NEAR(shell_value(inf0, "Distance      :"), shown_value(r, "e0zero", 0, 1), 1e-4);
   EXPECT_NE(inf0.find("Phase         :\r\n1:gaas\r\nAmplitude     :\r\n1:gaas\r\n"),
             std::string::npos);
-  // After the singular run F7 saved the last successful fit, E0 = 3.6.
+  // After the singular run F7 saved the last successful fit, E0 fitted.
   const std::string infb = slurp(r.dir / "fitb.inf");
-  EXPECT_NEAR(shell_value(infb, "Distance      :"), shown_value(r, "e0shift", 0, 1), 1e-4);
-  EXPECT_NEAR(shell_value(infb, "E0 shift      :"), 3.6, 1e-5);
+  EXPECT_NEAR(shell_value(infb, "Distance      :"), shown_value(r, "e0free", 0, 1), 1e-4);
+  EXPECT_NEAR(shell_value(infb, "E0 shift      :"), shown_value(r, "e0free", 0, 4), 0.006);
   // The blocks went with the saved curves, not into the history of the spectrum fitted.
   EXPECT_EQ(slurp(r.dir / "temp" / "calcul.inf").find("SHELL"), std::string::npos);
 }

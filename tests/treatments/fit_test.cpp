@@ -157,10 +157,25 @@ TEST_F(fit_calc, RecoversTheParametersOfAModelSpectrum) {
   EXPECT_LT(appels, 99);  // it stalled once converged
 }
 
-TEST_F(fit_calc, AFreeEdgeShiftMeetsASingularSystem) {
+TEST_F(fit_calc, AFreeEdgeShiftIsFitted) {
   modele(6.0f, 2.5f, 0.006f);
+  vrai[4] = 2.0f;  // the model spectrum shifted by 2 eV
+  remplir(calcul, 3.0f, 12.0f, 0.05f, [&](float k) { return func_EXAFS(0, k, vrai.data()); }, 10);
   fixpar[4] = 0;
-  float a[15] = {5.0f, 2.45f, 0.004f, 0.0f, 1.0f};
+  float a[15] = {5.0f, 2.45f, 0.004f, 0.0f, 0.5f};
+  float chi = 123.0f;
+  ASSERT_EQ(fit_fit(a, &chi, {}), 1);
+  EXPECT_NEAR(a[4], 2.0f, 0.05f);
+  EXPECT_NEAR(a[1], 2.5f, 1e-3);
+  EXPECT_NEAR(a[0], 6.0f, 0.05f);
+  EXPECT_LT(chi, 1e-2);
+}
+
+TEST_F(fit_calc, ASpectrumTheModelCannotTellFromZeroMeetsASingularSystem) {
+  // No neighbours and only the distance free: the model and its derivative are 0.
+  modele(6.0f, 2.5f, 0.006f);
+  for (int j = 0; j < 5; j++) fixpar[j] = j == 1 ? 0 : 1;
+  float a[15] = {0.0f, 2.45f, 0.004f, 0.0f, 0.0f};
   float chi = 123.0f;
   EXPECT_EQ(fit_fit(a, &chi, {}), 0);
   EXPECT_EQ(chi, 123.0f);

@@ -374,7 +374,17 @@ TEST(ornik_operations, ShiftTheAbscissaThenIntegrate) {
   EXPECT_TRUE(r.shows("opened", 10, "Lin. Trans."));
   EXPECT_TRUE(r.shows("opened", "F5:Refuse F10:Quit      SF7:Operation"));
   EXPECT_EQ(r.beeps("f3"), r.beeps("opened") + 1);
+  // The boxes come with their values: the factors 1, 0, 1, 0 and the cursors' abscissae.
+  auto count = [&](const std::string& name, const std::string& text) {
+    int n = 0;
+    for (const auto& t : r.texts(name)) n += t.text == text;
+    return n;
+  };
+  EXPECT_EQ(count("opened", "1.00"), 2);
+  EXPECT_EQ(count("opened", "0.00"), 2);
   EXPECT_TRUE(r.shows("integration", 10, "Integration"));
+  EXPECT_EQ(count("integration", "0.00"), 1);
+  EXPECT_EQ(count("integration", "10.00"), 1);
   EXPECT_FALSE(r.shows("integration", "Lin. Trans."));
   // Back to the transformation: the factors as they were accepted.
   EXPECT_TRUE(r.shows("back", "-100.00"));

@@ -231,6 +231,54 @@ TEST(BgrafAxes, FourTicksWithValuesAndTitlesOfTheFileType) {
   }
 }
 
+TEST(BgrafAxes, TickTextsTellTheTicksApart) {
+  struct Case {
+    std::vector<double> v;
+    int decimals;
+    std::vector<std::string> texts;
+    int exposant;
+  } cases[] = {
+      {{0.0, 0.5, 1.0, 1.5}, 1, {".0", ".5", "1.0", "1.5"}, 0},                 // one decimal does
+      {{-0.0625, 0.0, 0.0625, 0.125}, 1, {"-.06", ".00", ".06", ".12"}, 0},     // two needed
+      {{1.0, 1.0 + 0x1p-16, 1.0 + 0x1p-15, 1.0 + 0x3p-16}, 1,                    // 4 do not
+       {"100000.0", "100001.5", "100003.0", "100004.5"}, -5},
+      {{3.0, 3.0, 3.0, 3.0}, 1, {"3.0", "3.0", "3.0", "3.0"}, 0},               // nothing tells
+      {{100, 200, 300}, 0, {"100.", "200.", "300."}, 0},
+  };
+  for (const auto& c : cases) {
+    int exposant = 99;
+    EXPECT_EQ(tick_texts(c.v.data(), static_cast<int>(c.v.size()), c.decimals, exposant), c.texts)
+        << c.texts[0];
+    EXPECT_EQ(exposant, c.exposant) << c.texts[0];
+  }
+}
+
+TEST(BgrafAxes, TickValuesOfALowWindowNeitherRepeatNorOverlap) {
+  // The 10-row window of the background screens, y from -0.4 to 0.2; and the chi plot's
+  // small values, below the first decimal.
+  for (const auto& range : {std::pair<float, float>{-0.4f, 0.2f}, {-0.0009f, 0.0012f}}) {
+    fichier c = curve({{0, range.first}, {4, range.second}}, 4);
+    bgraf g(1, 1, 1, 55, 10, 1, 10, 0);
+    g.ad_f(c, 0, 14);
+    on_screen([&] {
+      +g;
+      // the y values: upright items in the column left of the frame
+      std::vector<platform::text_item> values;
+      for (const auto& it : platform::text_items())
+        if (it.x == g.ixmin - 10 && it.h > it.w) values.push_back(it);
+      ASSERT_GE(values.size(), 1u) << range.first;
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_GE(values[i].y, 16 * 2 + 1) << "below the upper caption";
+        for (std::size_t j = i + 1; j < values.size(); ++j) {
+          EXPECT_NE(values[i].text, values[j].text);
+          const bool apart = values[i].y + values[i].h + 8 <= values[j].y || values[j].y + values[j].h + 8 <= values[i].y;
+          EXPECT_TRUE(apart) << values[i].text << " and " << values[j].text;
+        }
+      }
+    });
+  }
+}
+
 TEST(BgrafCurves, PolylineBridgesInvisiblePointsAndMarkersAreCircles) {
   // The middle point lies above the range; the line joins its two neighbours.
   fichier line3 = curve({{0, 1}, {2, 5}, {4, 1}});
