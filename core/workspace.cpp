@@ -1,7 +1,6 @@
 // workspace.cpp - ornik's global spectra, shared globals and the start-up of a run.
 #include "core/workspace.h"
 
-
 #include "core/absorption.h"
 #include "core/hostfs.h"
 
