@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -272,6 +273,10 @@ int main(int argc, char** argv) {
   }
   if (part.count > 0 && !begin_part(out, part))
     return bad(tables + ".done: cannot be removed");
+
+  // No more workers than spectra to treat.
+  c.jobs = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(c.jobs),
+                                                  std::max<std::size_t>(spectra.size() - skip, 1)));
 
   series_output writer;
   if (!writer.open(out, c, resume && skip > 0, why, stem)) return bad(why);
