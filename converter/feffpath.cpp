@@ -6,6 +6,7 @@
 #include "core/hostfs.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -143,13 +144,15 @@ bool is_column_header(const std::vector<std::string>& labels)
 
 bool read_feff_path(const std::string& name, feff_path& path, std::string& error)
 {
+    const std::string shown = name == "-" ? "the standard input" : name; // in the messages
     std::vector<std::string> lines;
-    if (!read_lines(name, lines)) {
-        error = "cannot read " + name;
+    if (!read_input_lines(name, lines)) {
+        error = "cannot read " + shown + ": " + std::strerror(errno);
         return false;
     }
     path = feff_path();
-    bool path_line = false, atoms_open = false;
+    bool path_line = false, atoms_open = false, atoms_label = false;
+    std::size_t path_line_no = 0; // the line of "nleg, deg, reff", from 1
     int column[6] = {-1, -1, -1, -1, -1, -1};
     std::size_t columns = 0; // fields a point line must hold
     std::size_t first_point = lines.size();
@@ -167,20 +170,29 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
                     reff = true, path.reff = value;
             }
             path_line = nleg && deg && reff;
+            path_line_no = n + 1;
             continue;
         }
         std::vector<std::string> labels = column_labels(line);
         if (labels == std::vector<std::string>{"x", "y", "z", "pot", "at#"}) {
-            atoms_open = true;
+            atoms_open = atoms_label = true;
             continue;
         }
         if (is_column_header(labels)) {
+            // The atoms come between the path line and the column header; without their
+            // label the header is not the one FEFF writes.
+            if (path_line && !atoms_label) {
+                error = shown + ", line " + std::to_string(n + 1) +
+                        ": the column header comes without a line \"x y z pot at#\" before it listing the "
+                        "path's atoms; not a FEFF path file";
+                return false;
+            }
             for (int c = 0; c < 6; ++c) {
                 for (std::size_t j = 0; j < labels.size(); ++j)
                     if (labels[j] == needed_labels[c])
                         column[c] = static_cast<int>(j);
                 if (column[c] < 0) {
-                    error = name + " is not a FEFF path file (its column header has no \"" + needed_labels[c] +
+                    error = shown + " is not a FEFF path file (its column header has no \"" + needed_labels[c] +
                             "\" column)";
                     return false;
                 }
@@ -206,7 +218,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
         }
     }
     if (!path_line || column[0] < 0) {
-        error = name + " is not a FEFF path file (it has no " +
+        error = shown + " is not a FEFF path file (it has no " +
                 (path_line ? std::string("") : std::string("line \"nleg, deg, reff, ...\"")) +
                 (!path_line && column[0] < 0 ? " and no " : "") +
                 (column[0] < 0 ? "column header \"k real[2*phc] mag[feff] phase[feff] red factor lambda\""
@@ -214,11 +226,20 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
                 ")";
         return false;
     }
+    // Half the path length sets the amplitude's mean-free-path loss exp(-2 R_eff / lambda):
+    // a value that is not a length of this world gives tables of zeros or of infinities.
+    if (!(path.reff > 0) || path.reff > path_reff_max) {
+        char reff[64];
+        std::snprintf(reff, sizeof reff, "%g", path.reff);
+        error = shown + ", line " + std::to_string(path_line_no) + ": R_eff is " + reff +
+                " A; it must be above 0 and at most " + std::to_string(static_cast<int>(path_reff_max)) + " A";
+        return false;
+    }
     for (std::size_t n = first_point; n < lines.size(); ++n) {
         std::vector<std::string> f = fields(lines[n]);
         if (f.empty() || f[0][0] == '#')
             continue;
-        const std::string where = name + ", line " + std::to_string(n + 1) + ": ";
+        const std::string where = shown + ", line " + std::to_string(n + 1) + ": ";
         double v[6];
         bool ok = f.size() >= columns;
         for (int c = 0; ok && c < 6; ++c)
@@ -243,7 +264,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
         path.lambda.push_back(v[5]);
     }
     if (path.k.size() < 4) {
-        error = name + " holds " + std::to_string(path.k.size()) + " k point(s); a path needs at least four";
+        error = shown + " holds " + std::to_string(path.k.size()) + " k point(s); a path needs at least four";
         return false;
     }
     // The tables run from 0 to the last k: a last k not above 0 leaves them empty, and one
@@ -251,7 +272,7 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
     if (!(path.k.back() > 0) || path.k.back() > path_k_max) {
         char last[64];
         std::snprintf(last, sizeof last, "%g", path.k.back());
-        error = name + ": the last k is " + last + "; it must be above 0 and at most " +
+        error = shown + ": the last k is " + last + "; it must be above 0 and at most " +
                 std::to_string(static_cast<int>(path_k_max)) + " A^-1";
         return false;
     }
@@ -284,14 +305,8 @@ void path_phase_amplitude(const feff_path& path, std::vector<double>& k, std::ve
     }
 }
 
-int meldor_path_main(int argc, char** argv)
+int meldor_path_main(const std::string& input, const std::string& name)
 {
-    if (argc != 4) {
-        std::fputs("meldor: use  meldor --path feffNNNN.dat NAME  (writes NAME.pha and NAME.amp)\n", stderr);
-        return 2;
-    }
-    const std::string input = argv[2];
-    const std::string name = argv[3];
     feff_path path;
     std::string error;
     if (!read_feff_path(input, path, error)) {
@@ -330,8 +345,9 @@ int meldor_path_main(int argc, char** argv)
     }
     for (const auto& [table, ext] : {std::pair<const done*, const char*>{&table_phi, ".pha"}, {&table_amp, ".amp"}}) {
         if (write_data_file(name + ext, *table) != write_result::ok) {
+            const int e = errno;
             std::fflush(stdout);
-            std::fprintf(stderr, "meldor: cannot write %s%s\n", name.c_str(), ext);
+            std::fprintf(stderr, "meldor: cannot write %s%s: %s\n", name.c_str(), ext, std::strerror(e));
             return 2;
         }
     }

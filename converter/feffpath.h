@@ -26,6 +26,10 @@ inline constexpr double path_step = 0.01;
 // then holds at most 10001 points.
 inline constexpr double path_k_max = 100.0;
 
+// Largest R_eff of a path file (A): FEFF's paths are a few A long, and the amplitude's
+// mean-free-path loss of a longer one is nothing a table can hold.
+inline constexpr double path_reff_max = 100.0;
+
 // One atom of the path: its position (A), potential index, atomic number and symbol.
 struct feff_atom {
     double x = 0, y = 0, z = 0;
@@ -50,12 +54,14 @@ struct feff_path {
     std::vector<double> lambda;    // "lambda": mean free path (A)
 };
 
-// Reads the path file name. The header line that ends with "nleg, deg, reff, ..." gives
+// Reads the path file name ("-": the standard input). The header line that ends with "nleg, deg, reff, ..." gives
 // nleg, deg and reff by its labels; the lines after "x y z pot at#" the atoms; the line of
 // column labels (k, real[2*phc], mag[feff], phase[feff], red factor, lambda, in any order
 // and among others) says which column is which, and every line after it is one k point.
 // Returns true, or false with error saying what is wrong: the file cannot be read, lacks
-// one of these header lines or labels (then it is not a path file), or holds a point that
+// one of these header lines or labels (then it is not a path file; the "x y z pot at#"
+// line must come before the column header), has an R_eff not above 0 or above
+// path_reff_max (the message names the line), or holds a point that
 // is not numbers, a k not above the one before, a lambda that is not positive, fewer
 // than four points, or a last k not above 0 or above path_k_max.
 bool read_feff_path(const std::string& name, feff_path& path, std::string& error);
@@ -65,8 +71,8 @@ bool read_feff_path(const std::string& name, feff_path& path, std::string& error
 void path_phase_amplitude(const feff_path& path, std::vector<double>& k, std::vector<double>& phi,
                           std::vector<double>& amp);
 
-// meldor's path mode: argv is "meldor --path FILE NAME". Prints R_eff, the degeneracy and
+// meldor's path mode, `meldor --path FILE NAME` (FILE "-": the standard input). Prints R_eff, the degeneracy and
 // the path's atoms, writes NAME.pha and NAME.amp in the two-column data format. Returns the
-// exit status: 0 when both tables were written, 2 for wrong arguments, a file that is not a
-// path file or tables that cannot be written (a message on standard error says which).
-int meldor_path_main(int argc, char** argv);
+// exit status: 0 when both tables were written, 2 for a file that is not a path file or
+// tables that cannot be written (a message on standard error says which and why).
+int meldor_path_main(const std::string& input, const std::string& name);

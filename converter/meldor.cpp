@@ -113,7 +113,7 @@ int lec_chi(const std::string& nom_fic, std::vector<float> chi[2],
             std::vector<ligne_rejetee>* rejetees)
 {
     std::vector<std::string> lignes;
-    if (!read_lines(nom_fic, lignes))
+    if (!read_input_lines(nom_fic, lignes))
         return lec_chi_illisible;
 
     bool entete_vue = false;
@@ -152,39 +152,45 @@ int save(const std::vector<float> chi[2], int npt, const std::string& nomfic)
             tabla.ldata(1, j, chi[1][static_cast<std::size_t>(j)]);
         }
     }
-    return write_data_file(nomfic, tabla) == write_result::ok ? 1 : 0;
+    if (nomfic != "-")
+        return write_data_file(nomfic, tabla) == write_result::ok ? 1 : 0;
+    const std::string texte = format_data_text(tabla);
+    errno = 0;
+    if (std::fwrite(texte.data(), 1, texte.size(), stdout) != texte.size() || std::fflush(stdout) != 0) {
+        if (errno == 0)
+            errno = EIO;
+        return 0;
+    }
+    return 1;
 }
 
-int meldor_main(int argc, char** argv)
+int meldor_main(const std::vector<std::string>& args)
 {
     std::string entree = nom_chi_defaut;
     std::string sortie = nom_exk_defaut;
-    const char* usage =
-        "\nUse: MELDOR feff_file(chi.dat) ORNIK_file(*.exk)\n\nExample:    MELDOR chi.dat c:\\tmp\\zn.exk\n\n";
-    if (argc == 1) {
-        std::fputs(usage, stdout);
+    if (args.size() == 2) {
+        entree = args[0];
+        sortie = args[1];
+    } else {
+        std::fputs("\nUse: MELDOR feff_file(chi.dat) ORNIK_file(*.exk)\n\nExample:    MELDOR chi.dat c:\\tmp\\zn.exk\n\n",
+                   stdout);
         std::fputs("Note: if you run just MELDOR, the equivalent command is :\nMELDOR chi.dat feff.exk\n\n",
                    stdout);
-    } else if (argc == 3) {
-        entree = argv[1];
-        sortie = argv[2];
-    } else {
-        std::fputs(usage, stdout);
-        std::fflush(stdout);
-        std::fputs("meldor: give both the FEFF file and the ORNIK file, or no argument at all\n", stderr);
-        return 2;
     }
+    // "-": the standard input and the standard output; the messages then say so.
+    const std::string nom_entree = entree == "-" ? "the standard input" : entree;
+    const bool vers_sortie = sortie == "-";
 
     std::vector<float> chi[2];
     std::vector<ligne_rejetee> rejetees;
     int npt = lec_chi(entree, chi, &rejetees);
     if (npt == lec_chi_illisible)
-        quitter("Could not read file", 2, "cannot read " + entree + ": " + std::strerror(errno));
+        quitter("Could not read file", 2, "cannot read " + nom_entree + ": " + std::strerror(errno));
     std::fflush(stdout);
     if (npt == lec_chi_sans_entete) {
         std::fprintf(stderr,
                      "meldor: %s has no column header line (k chi mag phase @#); nothing converted\n",
-                     entree.c_str());
+                     nom_entree.c_str());
         return 2;
     }
     // Tabs do not separate the fields of a chi.dat: a line of tab-separated columns is one field.
@@ -193,22 +199,24 @@ int meldor_main(int argc, char** argv)
         if (tabs)
             std::fprintf(stderr, "meldor: %s, line %d: the columns are separated by tabs, and only blanks "
                                  "separate them in a chi.dat; nothing converted\n",
-                         entree.c_str(), rejetees.front().numero);
+                         nom_entree.c_str(), rejetees.front().numero);
         else
             std::fprintf(stderr, "meldor: %s holds no data line after its column header; nothing converted\n",
-                         entree.c_str());
+                         nom_entree.c_str());
         return 2;
     }
     if (!rejetees.empty())
         std::fprintf(stderr, "meldor: %s: %zu line(s) after the header hold no k and chi values and were "
                              "skipped, the first at line %d%s\n",
-                     entree.c_str(), rejetees.size(), rejetees.front().numero,
+                     nom_entree.c_str(), rejetees.size(), rejetees.front().numero,
                      tabs ? " (its columns are separated by tabs, which do not separate them)" : "");
     if (!save(chi, npt, sortie)) {
         const int e = errno;
-        std::fprintf(stderr, "meldor: cannot write %s: %s\n", sortie.c_str(), std::strerror(e));
+        std::fprintf(stderr, "meldor: cannot write %s: %s\n", vers_sortie ? "the standard output" : sortie.c_str(),
+                     std::strerror(e));
         return 2;
     }
-    std::fputs("\nchi.dat file converted to *.exk file (ORNIK compatible)\n", stdout);
+    // With the table on the standard output, the words go to the standard error.
+    std::fputs("\nchi.dat file converted to *.exk file (ORNIK compatible)\n", vers_sortie ? stderr : stdout);
     return 0;
 }

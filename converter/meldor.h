@@ -38,7 +38,7 @@ struct ligne_rejetee {
     std::string texte; // the line as read
 };
 
-// Reads the chi.dat file nom_fic: the lines up to the column header are skipped; then each
+// Reads the chi.dat file nom_fic ("-": the standard input): the lines up to the column header are skipped; then each
 // line gives one point, k (field 0) and chi (field 1), appended to chi[0] and chi[1].
 // Lines that begin with "#" and blank lines are skipped; a line whose first two fields are
 // not numbers is left out and listed in rejetees. Returns the number of points, or
@@ -47,12 +47,13 @@ int lec_chi(const std::string& nom_fic, std::vector<float> chi[2],
             std::vector<ligne_rejetee>* rejetees = nullptr);
 
 // Writes the npt points of chi (k in chi[0], chi in chi[1]) to nomfic as a two-column data
-// file. Returns 1, or 0 when the file cannot be created or written (a file that was there
-// before is left intact).
+// file ("-": the standard output). Returns 1, or 0 with errno set when the file cannot be
+// created or written (a file that was there before is left intact).
 int save(const std::vector<float> chi[2], int npt, const std::string& nomfic);
 
-// The whole run of meldor: arguments (none, or the input and output names), reading,
-// writing and the console texts. Returns the exit status: 0 when the file was converted,
-// 2 when the arguments are wrong, the input cannot be read, holds no column header or no
-// data line after it, or the output cannot be written.
-int meldor_main(int argc, char** argv);
+// The whole conversion of meldor once its command line is read: args is empty (the usage
+// texts, then chi.dat into feff.exk) or holds the input and output names ("-" for the
+// standard input and output). Returns the exit status: 0 when the file was converted, 2
+// when the input cannot be read, holds no column header or no data line after it, or the
+// output cannot be written.
+int meldor_main(const std::vector<std::string>& args);

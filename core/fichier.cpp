@@ -142,6 +142,20 @@ bool parse_data_line(const char* b, const char* e, long long line_no, const std:
 int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
                       std::vector<float>& values, std::string& error_message) {
   values.clear();
+  // The count of numbers of the data lines: when every one holds the same count, that is
+  // the file's own number of columns.
+  long long data_lines = 0;
+  std::size_t columns = 0;
+  bool same_count = true;
+  auto line = [&](const char* b, const char* e, long long no) {
+    const std::size_t before = values.size();
+    if (!parse_data_line(b, e, no, where_from, values, error_message)) return false;
+    const std::size_t count = values.size() - before;
+    if (count == 0) return true;
+    if (data_lines++ == 0) columns = count;
+    else same_count = same_count && count == columns;
+    return true;
+  };
   if (dim < 1) {
     error_message = where_from + ": no column to read";
     return 0;
@@ -162,18 +176,23 @@ int parse_data_stream(std::istream& in, int dim, const std::string& where_from,
       if (end == pending.size()) break;
       // A CR at the end of what is read may be the first half of a CR LF.
       if (pending[end] == '\r' && end + 1 == pending.size() && !last) break;
-      if (!parse_data_line(pending.data() + from, pending.data() + end, ++line_no, where_from, values, error_message))
-        return 0;
+      if (!line(pending.data() + from, pending.data() + end, ++line_no)) return 0;
       from = end + (pending[end] == '\r' && end + 1 < pending.size() && pending[end + 1] == '\n' ? 2 : 1);
     }
     pending.erase(0, from);
     if (last) break;
   }
-  if (!pending.empty() &&
-      !parse_data_line(pending.data(), pending.data() + pending.size(), ++line_no, where_from, values, error_message))
-    return 0;
+  if (!pending.empty() && !line(pending.data(), pending.data() + pending.size(), ++line_no)) return 0;
   if (in.bad()) {
     error_message = where_from + ": read error";
+    values.clear();
+    return 0;
+  }
+  // A table of another shape (a four-column file read as three, a three-column chi(k) read
+  // as two) would be read as scrambled points: refused. Lines of mixed counts stay a stream.
+  if (data_lines >= 2 && same_count && columns != static_cast<std::size_t>(dim)) {
+    error_message = where_from + ": " + std::to_string(columns) + " columns on every line, not the " +
+                    std::to_string(dim) + " of this type";
     values.clear();
     return 0;
   }

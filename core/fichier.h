@@ -19,7 +19,9 @@
 // white space (CR LF or LF), dim numbers per point; a line whose first non-blank character
 // is "#" is a comment; any other text stops the reading with a message naming the file and
 // the line, and nothing is loaded. A final number is read even when no line break follows
-// it; a trailing incomplete group of fewer than dim numbers is dropped.
+// it; a trailing incomplete group of fewer than dim numbers is dropped. A file whose data
+// lines (two or more) all hold the same count of numbers other than dim is a table of
+// another shape: refused with a message naming the file and both counts, nothing loaded.
 //
 // Information file: blocks of an empty line, a title line and label / value line pairs,
 // written with CR LF line ends and read with or without CR.
@@ -139,13 +141,14 @@ std::string ftoc(float numero, int longdec);
 std::string format_data_text(const done& table);
 // Splits text into numbers, dim per point, into values (point-major: point p column c at
 // p * dim + c). Returns 0 with error_message "<name>, line <n>: <token> is not a number"
-// (name = where_from) on the first text that is neither a number nor a "#" comment line;
-// values is then cleared.
+// (name = where_from) on the first text that is neither a number nor a "#" comment line,
+// or "<name>: <c> columns on every line, not the <dim> of this type" for a table of
+// another shape; values is then cleared.
 int parse_data_text(const std::string& text, int dim, const std::string& where_from,
                     std::vector<float>& values, std::string& error_message);
 // Reads the data file path (resolved without regard to case) as dim columns into table
 // (extremes computed). 1 on success; 0 with error_message set and table unchanged when the
-// file cannot be read or holds text that is not a number.
+// file cannot be read, holds text that is not a number or is a table of another shape.
 int read_data_file(const std::string& path, int dim, done& table, std::string& error_message);
 // Writes table to path in the data-file format through a temporary and a rename.
 write_result write_data_file(const std::string& path, const done& table);

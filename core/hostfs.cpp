@@ -155,6 +155,34 @@ std::string absolute_dir(const std::string& path) {
   return out.empty() ? "/" : out;
 }
 
+namespace {
+
+// The whole of an open stream into bytes; false when a read fails.
+bool read_stream(std::FILE* f, std::string& bytes) {
+  std::string whole;
+  std::vector<char> chunk(1 << 16);
+  std::size_t n;
+  while ((n = std::fread(chunk.data(), 1, chunk.size(), f)) > 0) whole.append(chunk.data(), n);
+  if (std::ferror(f)) return false;  // a part of the file is not the file
+  bytes.swap(whole);
+  return true;
+}
+
+// Cuts bytes into lines as read_lines describes.
+void split_lines(const std::string& bytes, std::vector<std::string>& lines) {
+  std::size_t k = 0;
+  while (k < bytes.size()) {
+    const std::size_t e = bytes.find('\n', k);
+    std::string line = bytes.substr(k, e == std::string::npos ? std::string::npos : e - k);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (e == std::string::npos) break;
+    k = e + 1;
+  }
+}
+
+}  // namespace
+
 bool write_all(int fd, const char* data, std::size_t n) {
   while (n > 0) {
     const ssize_t w = ::write(fd, data, n);
@@ -176,27 +204,21 @@ bool read_file(const std::string& path, std::string& bytes) {
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(real.c_str(), "rb"), std::fclose);
   if (!f) return false;
-  std::string whole;
-  std::vector<char> chunk(1 << 16);
-  std::size_t n;
-  while ((n = std::fread(chunk.data(), 1, chunk.size(), f.get())) > 0) whole.append(chunk.data(), n);
-  if (std::ferror(f.get())) return false;  // a part of the file is not the file
-  bytes.swap(whole);
-  return true;
+  return read_stream(f.get(), bytes);
 }
 
 bool read_lines(const std::string& path, std::vector<std::string>& lines) {
   std::string bytes;
   if (!read_file(path, bytes)) return false;
-  std::size_t k = 0;
-  while (k < bytes.size()) {
-    const std::size_t e = bytes.find('\n', k);
-    std::string line = bytes.substr(k, e == std::string::npos ? std::string::npos : e - k);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    if (e == std::string::npos) break;
-    k = e + 1;
-  }
+  split_lines(bytes, lines);
+  return true;
+}
+
+bool read_input_lines(const std::string& path, std::vector<std::string>& lines) {
+  if (path != "-") return read_lines(path, lines);
+  std::string bytes;
+  if (!read_stream(stdin, bytes)) return false;
+  split_lines(bytes, lines);
   return true;
 }
 

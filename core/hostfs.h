@@ -18,6 +18,7 @@
 //   read_file            whole file into a string
 //   write_all            every byte to an open file descriptor
 //   read_lines           a text file as lines, without their line ends
+//   read_input_lines     the same, "-" naming the standard input (the console programs)
 //   write_result         outcome of a replacing write
 //   replace_file         writes a file through a temporary beside it and a rename
 //   stage_file ...       the same in two steps, so that two files change together
@@ -72,6 +73,9 @@ bool write_all(int fd, const char* data, std::size_t n);
 // (a CR ending a last line without line break is dropped too); a last line without line
 // break counts, an empty file has no line. False, lines untouched, when it cannot be read.
 bool read_lines(const std::string& path, std::vector<std::string>& lines);
+// read_lines, except that the path "-" reads the standard input to its end, as the console
+// programs take it on their command lines.
+bool read_input_lines(const std::string& path, std::vector<std::string>& lines);
 
 // Outcome of replace_file and copy_file.
 enum class write_result {

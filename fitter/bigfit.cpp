@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 float aa_fit[15];
 int max_iter = 200;
@@ -319,9 +320,12 @@ int ajuster(const float* x, const float* y, const float* sig, int ndata, mrq_mod
         bool fini = std::isfinite(chi2);  // an infinite chi-square never stalls
         long long estancadas = 0;
         const long long limite_estancadas = static_cast<long long>(mfit) * stop_value;
+        // The progress line is for a person watching: only on a terminal, never into a
+        // file or a pipe that a script reads.
+        const bool progression = bavard && isatty(STDOUT_FILENO) != 0;
         while (bien && fini && static_cast<long long>(iteraciones) < static_cast<long long>(max_iter) - 1 &&
                estancadas < limite_estancadas) {
-            if (bavard) {
+            if (progression) {
                 std::printf("Computing : Iteration...%d\r", iteraciones);
                 std::fflush(stdout);
             }
@@ -593,28 +597,26 @@ int terminar(const std::vector<std::string>& par, const std::vector<std::string>
         if (!write_fit_json(fit_json(par_file, par, nombres, last_fit, guardado)))
             statut = 2;
     }
-    std::fputs("Thank you for using TAVRO", stdout);
+    std::fputs("Thank you for using TAVRO\n", stdout);
     attendre_touche();
     return statut;
 }
 
 } // namespace
 
-int tavro_main(int argc, char** argv)
+int tavro_run(const std::string* nom_fichier)
 {
-    if (!take_json_option(argc, argv, json_output)) {
-        std::fputs("tavro: --json must be followed by the name of the file to write\n", stderr);
-        return 2;
-    }
     std::string nom_par = "param.inp";
-    if (argc < 2) {
+    if (nom_fichier == nullptr) {
         std::printf("\nUse: TAVRO parameter_file.inp\n\nExample:  TAVRO c:\\tmp\\znpar.inp\n\n");
         std::printf("Note: if you run just TAVRO, the equivalent command is :\nTAVRO param.inp\n\n");
     } else {
-        nom_par = argv[1];
+        nom_par = *nom_fichier;
     }
     std::vector<std::string> par;
-    fill_par(par, num_par_tavro, nom_par);
+    std::string refus;
+    if (!fill_par(par, num_par_tavro, nom_par, &refus))
+        quitter("Could not read file", 2, refus);
     par_file = nom_par;
     return bigfit(par);
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <getopt.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,20 +28,38 @@ void console_programme(const char* nom)
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool option_seule(int argc, char** argv, const char* aide)
+void afficher_version()
 {
-    if (argc != 2)
-        return false;
-    const std::string a = argv[1];
-    if (a == "--help" || a == "-h") {
+    std::printf("%s %s\n", programme_, XAS_VERSION);
+}
+
+int erreur_usage(const std::string& quoi, const char* usage)
+{
+    vider_sortie();
+    if (!quoi.empty())
+        std::fprintf(stderr, "%s: %s\n", programme_, quoi.c_str());
+    std::fputs(usage, stderr);
+    return 2;
+}
+
+int option_commune(int code, char** argv, const char* aide, const char* usage)
+{
+    switch (code) {
+    case 'h':
         std::fputs(aide, stdout);
-        return true;
+        return fin_console(0);
+    case 'V':
+        afficher_version();
+        return fin_console(0);
+    case ':':
+        return erreur_usage(std::string(argv[optind - 1]) + " needs a value", usage);
+    default:
+        // A short option is named by its letter (it may stand in a cluster, -xh), a long one
+        // by the argument that holds it.
+        return erreur_usage("unknown option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt)
+                                                             : std::string(argv[optind - 1])),
+                            usage);
     }
-    if (a == "--version") {
-        std::printf("%s %s\n", programme_, XAS_VERSION);
-        return true;
-    }
-    return false;
 }
 
 int fin_console(int statut)
@@ -72,18 +91,29 @@ void attendre_touche()
     tcsetattr(STDIN_FILENO, TCSANOW, &ancien);
 }
 
-void quitter(const char* texte, int statut)
+namespace {
+// texte on standard output as a whole line.
+void ligne_sortie(const char* texte)
 {
     std::fputs(texte, stdout);
+    const std::size_t n = std::strlen(texte);
+    if (n > 0 && texte[n - 1] != '\n')
+        std::fputc('\n', stdout);
+}
+} // namespace
+
+void quitter(const char* texte, int statut)
+{
+    ligne_sortie(texte);
     attendre_touche();
     std::exit(fin_console(statut));
 }
 
 void quitter(const char* texte, int statut, const std::string& detalle)
 {
-    std::fputs(texte, stdout);
+    ligne_sortie(texte);
     vider_sortie();
-    std::fprintf(stderr, "%s%s: %s\n", texte[0] != '\0' ? "\n" : "", programme_, detalle.c_str());
+    std::fprintf(stderr, "%s: %s\n", programme_, detalle.c_str());
     attendre_touche();
     std::exit(fin_console(statut));
 }

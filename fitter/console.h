@@ -4,7 +4,9 @@
 //   quitter           prints a closing text, waits for a key and ends the program
 //   console_programme names the program for its messages; a file-size limit fails a write
 //   fin_console       the exit status, once standard output is known to be written whole
-//   option_seule      --help or --version given as the only argument
+//   afficher_version  "<name> <version>" for --version
+//   erreur_usage      a command-line mistake: what is wrong and the usage, status 2
+//   option_commune    the options every console program takes (--help, --version, mistakes)
 #pragma once
 
 #include <string>
@@ -15,8 +17,8 @@
 // programs run unattended in scripts and pipelines.
 void attendre_touche();
 
-// Prints texte on standard output as it stands (no line break added), waits for a key as
-// attendre_touche does and ends the program with the exit status statut.
+// Prints texte on standard output as a line (a line break added when it lacks one), waits
+// for a key as attendre_touche does and ends the program with the exit status statut.
 [[noreturn]] void quitter(const char* texte, int statut);
 // The same, with what failed and why on standard error after the text ("tavro: " detalle).
 [[noreturn]] void quitter(const char* texte, int statut, const std::string& detalle);
@@ -30,8 +32,15 @@ void console_programme(const char* nom);
 // any of it could not be written (a full disk, > /dev/full): results lost are a failure.
 int fin_console(int statut);
 
-// When the only argument is --help (or -h) or --version, prints aide or "<name> <version>"
-// on standard output and returns true; otherwise false, and the arguments keep their
-// meaning (a parameter or data file may be named anything else).
-bool option_seule(int argc, char** argv, const char* aide);
+// Prints "<name> <version>" and a line break on standard output.
+void afficher_version();
 
+// A command-line mistake: "<name>: <quoi>" (when quoi is not empty) and the usage text,
+// both on standard error. Returns 2, the status of a wrong command line.
+int erreur_usage(const std::string& quoi, const char* usage);
+
+// The cases that every console program's getopt_long loop shares ("h" optstring ":h", long
+// options "help" giving 'h' and "version" giving 'V'): 'h' prints aide, 'V' the version
+// (both then status 0 once standard output is written), ':' an option without its value and
+// any other code an unknown option (erreur_usage, status 2). Returns that exit status.
+int option_commune(int code, char** argv, const char* aide, const char* usage);

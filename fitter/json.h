@@ -1,10 +1,11 @@
 // json: tavro's fit summary as one JSON object, for series processing.
 //
 //   json_output        file named by --json on the command line ("" = none)
-//   take_json_option   takes "--json FILE" out of the command line
 //   fit_json           the JSON object of a run: inputs, fitted parameters, statistics
 //   write_fit_json     writes it to json_output
 //
+// Written with nlohmann-json: valid JSON whatever bytes the names and values hold (control
+// characters, quotes and backslashes escaped; bytes that are not UTF-8 written as U+FFFD).
 // The object (every number a JSON number, null where a value is not determined):
 //   {"program": "tavro", "parameter_file": ..., "parameters": {key: text, ... all 54 keys},
 //    "inputs": {"in_file", "out_file", "phase": [...], "amplitude": [...] (the used shells),
@@ -34,10 +35,6 @@
 // File that receives the JSON summary of the run; empty when none was asked.
 extern std::string json_output;
 
-// Removes "--json FILE" from argv (argc reduced by 2) and puts FILE in file. Returns false
-// when "--json" is the last argument (no file named); true otherwise, also without --json.
-bool take_json_option(int& argc, char** argv, std::string& file);
-
 // The JSON text of a run: the parameter file's name and values, the file names as used
 // (files: the experimental file, the output file, phase1 to phase3, amplitude1 to
 // amplitude3), the statistics s and whether the fitted curve was written.
@@ -45,5 +42,5 @@ std::string fit_json(const std::string& parameter_file, const std::vector<std::s
                      const std::vector<std::string>& files, const fit_statistics& s, bool curve_saved);
 
 // Writes text to json_output (through a temporary and a rename). False, with a message on
-// standard error, when it cannot be written.
+// standard error naming the file and the system's reason, when it cannot be written.
 bool write_fit_json(const std::string& text);

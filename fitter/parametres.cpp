@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 const char* const nom_parametros_tavro[num_par_tavro] = {
@@ -63,24 +64,42 @@ bool commence_par(const std::string& ligne, const char* cle)
 
 int lectura_fic_parametros(const std::string& nom_fic, int numparam,
                            const char* const nom_parametros[], std::vector<std::string>& param,
-                           int& num_par_found, const char* const val_par[])
+                           int& num_par_found, const char* const val_par[], std::string* refus)
 {
     std::vector<std::string> lignes;
-    if (!read_lines(nom_fic, lignes))
-        quitter("Could not read file", 2, "cannot read the parameter file " + nom_fic + ": " + std::strerror(errno));
+    if (!read_input_lines(nom_fic, lignes))
+        quitter("Could not read file", 2,
+                (nom_fic == "-" ? std::string("cannot read the parameter file from the standard input")
+                                : "cannot read the parameter file " + nom_fic) +
+                    ": " + std::strerror(errno));
 
     param.assign(static_cast<std::size_t>(numparam), std::string());
     for (int k = 0; k < numparam; ++k)
         param[k] = val_par[k];
     num_par_found = 0;
 
-    for (const std::string& ligne : lignes) {
+    for (std::size_t n = 0; n < lignes.size(); ++n) {
+        const std::string& ligne = lignes[n];
         for (int k = 0; k < numparam; ++k) {
             if (!commence_par(ligne, nom_parametros[k]))
                 continue;
             std::size_t longueur_cle = std::char_traits<char>::length(nom_parametros[k]);
             // The value starts after the key and exactly one separator character.
             param[k] = ligne.size() > longueur_cle + 1 ? ligne.substr(longueur_cle + 1) : std::string();
+            // A control byte (a NUL above all) would cut a file name short or hide part of a
+            // value in every message: the line is refused (a tab is white space, allowed).
+            for (char c : param[k]) {
+                const unsigned char u = static_cast<unsigned char>(c);
+                if ((u < 0x20 && c != '\t') || u == 0x7f) {
+                    char octet[8];
+                    std::snprintf(octet, sizeof octet, "0x%02x", u);
+                    if (refus)
+                        *refus = (nom_fic == "-" ? std::string("the standard input") : nom_fic) + ", line " +
+                                 std::to_string(n + 1) + ": the value of \"" + nom_parametros[k] +
+                                 "\" holds the control character " + octet;
+                    return 0;
+                }
+            }
             ++num_par_found;
             break;
         }
@@ -88,11 +107,10 @@ int lectura_fic_parametros(const std::string& nom_fic, int numparam,
     return 1;
 }
 
-int fill_par(std::vector<std::string>& par, int num_par, const std::string& nom_fic_par)
+int fill_par(std::vector<std::string>& par, int num_par, const std::string& nom_fic_par, std::string* refus)
 {
     if (num_par > num_par_tavro)
         num_par = num_par_tavro;
     int trouves = 0;
-    lectura_fic_parametros(nom_fic_par, num_par, nom_parametros_tavro, par, trouves, val_par_tavro);
-    return 1;
+    return lectura_fic_parametros(nom_fic_par, num_par, nom_parametros_tavro, par, trouves, val_par_tavro, refus);
 }

@@ -51,12 +51,15 @@ extern const char* const val_par_tavro[num_par_tavro];
 // value in param[k] (resized to numparam): the text after the key and one separator
 // character on the last line that begins with the key (letter case ignored), or else the
 // default val_par[k]. num_par_found receives the number of lines that matched a key.
-// Returns 1. A file that cannot be read (a directory, for one) prints "Could not read
-// file", waits for a key and ends the program with status 2.
+// The name "-" reads the standard input. Returns 1; 0 when a key's value holds a control
+// character other than a tab (a NUL byte, for one), with *refus (when given) naming the
+// file, the line and the key. A file that cannot be read (a directory, for one) prints
+// "Could not read file", waits for a key and ends the program with status 2.
 int lectura_fic_parametros(const std::string& nom_fic, int numparam,
                            const char* const nom_parametros[], std::vector<std::string>& param,
-                           int& num_par_found, const char* const val_par[]);
+                           int& num_par_found, const char* const val_par[], std::string* refus = nullptr);
 
 // Sets up tavro's keys and defaults and reads the parameter file nom_fic_par into par
-// (num_par values, num_par = num_par_tavro). Returns 1.
-int fill_par(std::vector<std::string>& par, int num_par, const std::string& nom_fic_par);
+// (num_par values, num_par = num_par_tavro). Returns 1, or 0 as lectura_fic_parametros.
+int fill_par(std::vector<std::string>& par, int num_par, const std::string& nom_fic_par,
+             std::string* refus = nullptr);

@@ -10,7 +10,7 @@
 //   save           writes a table as a two-column data file
 //   fit_fit        Levenberg-Marquardt iterations on file_to_fit with tavro's stop rule
 //   bigfit         the whole run from the parameter values to the fitted curve
-//   tavro_main     command line, parameter file, run; returns the exit status
+//   tavro_run      parameter file and run; returns the exit status
 //
 // Exit statuses: 0 normal end; 1 the fatal numerical exit (singular system) or not enough
 // memory for an input (said by main); 2 an input that cannot be read or used, no common k
@@ -88,7 +88,7 @@ int fit_one(const done& experimental, bool energie, const std::string& nom_exp, 
 // curve could not be written or the k range holds too few points for the free parameters);
 // ends the program itself on the failures listed above.
 int bigfit(const std::vector<std::string>& par);
-// tavro's command line: tavro [parameter_file] [--json FILE] ("param.inp" and the usage
-// texts without a parameter file; --json writes the fit summary to FILE, see json.h).
-// Returns the exit status.
-int tavro_main(int argc, char** argv);
+// tavro's run once the command line is read: the parameter file named (nullptr when none
+// was given: the usage texts, then "param.inp"; "-" reads the standard input). Returns the
+// exit status.
+int tavro_run(const std::string* nom_fichier);

@@ -11,6 +11,8 @@ packages=(
   console-setup-linux hershey-fonts-data
   man-db parallel gnuplot-nox jq
   libhdf5-dev openssh-server rsync
+  nlohmann-json3-dev
+  lintian dpkg-dev
   xvfb xdotool libx11-dev
 )
 # `make fuzz` alone needs clang with its fuzzer runtime: `deps.sh fuzz`.

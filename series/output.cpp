@@ -9,9 +9,13 @@
 #include <cmath>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "core/hostfs.h"
 
 namespace {
+
+using json = nlohmann::ordered_json;
 
 const char* const part = ".part";
 
@@ -36,28 +40,6 @@ std::string cell(const std::string& s) {
   return o;
 }
 
-std::string json_string(const std::string& s) {
-  std::string o = "\"";
-  for (unsigned char ch : s) {
-    switch (ch) {
-      case '"': o += "\\\""; break;
-      case '\\': o += "\\\\"; break;
-      case '\n': o += "\\n"; break;
-      case '\r': o += "\\r"; break;
-      case '\t': o += "\\t"; break;
-      default:
-        if (ch < 0x20) {
-          char t[8];
-          std::snprintf(t, sizeof t, "\\u%04x", ch);
-          o += t;
-        } else {
-          o += static_cast<char>(ch);
-        }
-    }
-  }
-  return o + "\"";
-}
-
 std::string number_text(std::size_t n) {
   char t[32];
   std::snprintf(t, sizeof t, "%06zu", n);
@@ -74,7 +56,9 @@ std::size_t whole_lines(const std::string& path) {
   std::size_t lines = 0, end = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i)
     if (bytes[i] == '\n') ++lines, end = i + 1;
-  if (end != bytes.size()) truncate(path.c_str(), static_cast<off_t>(end));
+  // A file that cannot be cut cannot be opened to go on either: that open says why.
+  if (end != bytes.size() && truncate(path.c_str(), static_cast<off_t>(end)) != 0) {
+  }
   return lines;
 }
 // Cuts path after its first n lines.
@@ -84,7 +68,8 @@ void keep_lines(const std::string& path, std::size_t n) {
   std::size_t end = 0;
   for (std::size_t i = 0; i < bytes.size() && n > 0; ++i)
     if (bytes[i] == '\n') --n, end = i + 1;
-  truncate(path.c_str(), static_cast<off_t>(end));
+  if (truncate(path.c_str(), static_cast<off_t>(end)) != 0) {
+  }
 }
 
 }  // namespace
@@ -125,29 +110,28 @@ std::string tsv_row(const series_result& r) {
 }
 
 std::string jsonl_row(const series_result& r, const series_config& c) {
-  std::string o = "{\"number\": " + std::to_string(r.number) + ", \"spectrum\": " +
-                  json_string(r.spectrum) + ", \"status\": " + (r.ok ? "\"ok\"" : "\"failed\"");
-  if (!r.ok) o += ", \"step\": " + json_string(r.step) + ", \"reason\": " + json_string(r.reason);
-  o += ", \"edge\": " + (r.has_edge ? f(r.edge) : std::string("null"));
-  o += ", \"recipe\": [";
-  bool first = true;
+  json o;
+  o["number"] = r.number;
+  o["spectrum"] = r.spectrum;
+  o["status"] = r.ok ? "ok" : "failed";
+  if (!r.ok) {
+    o["step"] = r.step;
+    o["reason"] = r.reason;
+  }
+  o["edge"] = r.has_edge && std::isfinite(r.edge) ? json(r.edge) : json(nullptr);
+  json recipe = json::array();
   for (const recipe_step& s : c.steps.steps) {
-    o += first ? "" : ", ";
-    first = false;
     // Label / value pairs as recorded (a block may use a label twice: "Start", "End").
-    o += "{\"block\": " + json_string(s.title) + ", \"values\": [";
-    for (std::size_t k = 0; k + 1 < s.lines.size(); k += 2)
-      o += (k ? ", [" : "[") + json_string(s.lines[k]) + ", " + json_string(s.lines[k + 1]) + "]";
-    o += "]}";
+    json values = json::array();
+    for (std::size_t k = 0; k + 1 < s.lines.size(); k += 2) values.push_back({s.lines[k], s.lines[k + 1]});
+    recipe.push_back({{"block", s.title}, {"values", values}});
   }
-  o += "], \"fit\": ";
-  if (r.fit_json.empty()) {
-    o += "null";
-  } else {
-    // tavro's object on one line.
-    for (char ch : r.fit_json) o += ch == '\n' ? ' ' : ch;
-  }
-  return o + "}\n";
+  o["recipe"] = recipe;
+  // tavro's object as it wrote it (a text that does not parse would be no JSON: null then).
+  o["fit"] = r.fit_json.empty() ? json(nullptr) : json::parse(r.fit_json, nullptr, false);
+  if (o["fit"].is_discarded()) o["fit"] = nullptr;
+  // Names are bytes: what is not UTF-8 becomes U+FFFD, so every line is JSON.
+  return o.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::size_t rows_done(const std::string& out, const std::string& stem) {

@@ -85,6 +85,117 @@ int read_counts(const std::string& bytes, int n, std::vector<float>& counts,
   return static_cast<int>(counts.size());
 }
 
+// The columns an XDI file names in its header ("# Column.N: label units"), by number from
+// 1 (empty labels for numbers it skips), cut or filled to the count of numbers on its first
+// data line, its own number of columns. False when the file does not begin with the XDI
+// line "# XDI/...".
+bool xdi_columns(const std::string& path, std::vector<std::string>& labels, std::vector<std::string>& units) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  if (!std::getline(in, line) || line.rfind("# XDI/", 0) != 0) return false;
+  labels.clear();
+  units.clear();
+  while (std::getline(in, line)) {
+    std::size_t k = line.find_first_not_of(" \t\r");
+    if (k == std::string::npos) continue;
+    if (line[k] != '#') {  // the first data line
+      std::size_t count = 0;
+      for (std::size_t i = 0; i < line.size(); ++i)
+        if (!is_space(line[i]) && (i == 0 || is_space(line[i - 1]))) ++count;
+      labels.resize(count);
+      units.resize(count);
+      break;
+    }
+    k = line.find_first_not_of(" \t", k + 1);
+    if (k == std::string::npos) continue;
+    std::string field = line.substr(k);
+    const std::size_t colon = field.find(':');
+    if (colon == std::string::npos) continue;
+    std::string key = field.substr(0, colon);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (key.rfind("column.", 0) != 0) continue;
+    char* end = nullptr;
+    const long n = std::strtol(key.c_str() + 7, &end, 10);
+    if (end == key.c_str() + 7 || *end != '\0' || n < 1 || n > 1000) continue;
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t i = colon + 1; i <= field.size(); ++i) {
+      if (i == field.size() || is_space(field[i])) {
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+      } else {
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(field[i])));
+      }
+    }
+    if (words.empty()) continue;
+    if (labels.size() < static_cast<std::size_t>(n)) {
+      labels.resize(static_cast<std::size_t>(n));
+      units.resize(static_cast<std::size_t>(n));
+    }
+    labels[static_cast<std::size_t>(n - 1)] = words[0];
+    units[static_cast<std::size_t>(n - 1)] = words.size() > 1 ? words[1] : "";
+  }
+  return true;
+}
+
+// An experimental XDI file read by its column labels into data as (energy, absorption):
+// with i0 and itrans the two intensities of the three-column reading (mode 5 ln(i0 /
+// itrans), mode 6 i0 / itrans); else with ifluor and i0 (ln(ifluor / i0), ifluor / i0);
+// else a column of absorption itself (mutrans, mufluor, normtrans, normfluor). An energy in
+// keV is taken in eV. Returns the number of points, or -1 with erreur set.
+int lec_xdi(const std::string& path, const std::string& shown, const std::vector<std::string>& labels,
+            const std::vector<std::string>& units, std::string& erreur) {
+  auto column = [&labels](const char* name) {
+    const auto it = std::find(labels.begin(), labels.end(), name);
+    return it == labels.end() ? -1 : static_cast<int>(it - labels.begin());
+  };
+  const int energy = column("energy");
+  int num = -1, den = -1, mu = -1;
+  if (column("i0") >= 0 && column("itrans") >= 0) {
+    num = column("i0");
+    den = column("itrans");
+  } else if (column("i0") >= 0 && column("ifluor") >= 0) {
+    num = column("ifluor");
+    den = column("i0");
+  } else {
+    for (const char* name : {"mutrans", "mufluor", "normtrans", "normfluor"})
+      if (mu < 0) mu = column(name);
+  }
+  if (energy < 0 || (num < 0 && mu < 0)) {
+    erreur = shown + ": an XDI file without the columns energy and i0 with itrans or ifluor, or mutrans, "
+                     "mufluor, normtrans, normfluor";
+    return -1;
+  }
+  done lu;
+  if (!read_data_file(path, static_cast<int>(labels.size()), lu, erreur)) {
+    if (erreur.compare(0, path.size(), path) == 0) erreur = shown + erreur.substr(path.size());
+    return -1;
+  }
+  const int npt = lu.nnpt();
+  if (npt <= 0) {
+    erreur = shown + " holds no point";
+    return -1;
+  }
+  const float scale = units[static_cast<std::size_t>(energy)] == "kev" ? 1000.0f : 1.0f;
+  data.define(2, npt);
+  for (int j = 0; j < npt; ++j) {
+    float a = 0.0f;
+    if (mu >= 0) {
+      a = lu.data(mu, j);
+    } else {
+      const float c2 = lu.data(num, j), c3 = lu.data(den, j);
+      if (formation_absorption == 5) {
+        if (c2 > 0.0f && c3 > 0.0f) a = std::log(c2 / c3);
+      } else if (c3 > 0.0f) {
+        a = c2 / c3;
+      }
+    }
+    data.ldata(0, j, lu.data(energy, j) * scale);
+    data.ldata(1, j, a);
+  }
+  return npt;
+}
+
 }  // namespace
 
 int lec(int tipepix, int dim_data, const std::string& nomfic_lu, std::string& erreur) {
@@ -114,6 +225,8 @@ int lec(int tipepix, int dim_data, const std::string& nomfic_lu, std::string& er
   }
 
   bool forms = dim_data == 2 && (formation_absorption == 5 || formation_absorption == 6);
+  std::vector<std::string> labels, units;
+  if (forms && xdi_columns(path, labels, units)) return lec_xdi(path, base_name(path), labels, units, erreur);
   done lu;
   if (!read_data_file(path, forms ? 3 : dim_data, lu, erreur)) {
     // The messages name the file as it was given; the screens show its name alone.
@@ -204,7 +317,11 @@ std::string chemin_wlec234() {
 
 void confirmer_wlec1(const std::string& path, const std::string& name, int index) {
   rep_wlec1_ = with_final_slash(sans_blancs(path));
-  nomfic[0] = rep_wlec1_ + sans_blancs(name) + nomext(index);
+  const std::string typed = rep_wlec1_ + sans_blancs(name);
+  nomfic[0] = typed + nomext(index);
+  // A file named with its own extension (an XDI file, gaas_roomt_01.xdi) is taken by that
+  // name when the type's extension added names none.
+  if (!file_exists(nomfic[0]) && file_exists(typed)) nomfic[0] = typed;
 }
 
 void confirmer_wlec234(const std::string& path, const std::vector<int>& numbers,

@@ -38,7 +38,10 @@ extern done data;
 // column 0, count in column 1), n_pix - 1 points kept, the text after the counts into
 // mensaje ("No information" when there is none). Otherwise dim_data columns in the
 // data-file format; with dim_data 2 and formation_absorption 5 or 6, rows of energy and two
-// intensities turned into (energy, absorption). Returns the number of points, or -1 with
+// intensities turned into (energy, absorption), or an XDI file (first line "# XDI/1.0")
+// read by its column labels whatever their order and number: energy, with i0 and itrans
+// (or ifluor and i0) as the two intensities, or a column of absorption itself (mutrans,
+// mufluor, normtrans, normfluor). Returns the number of points, or -1 with
 // erreur set when the file cannot be read, a pixel file holds fewer than n_pix counts or a
 // data file holds text that is not a number or no point at all (data and mensaje are then
 // unchanged).
@@ -81,7 +84,8 @@ std::string chemin_wlec1(int index);
 // otherwise the directory last confirmed in this dialog, "/" at first.
 std::string chemin_wlec234();
 // A confirmed one-file dialog: "/" added to path when missing, the path remembered, and
-// nomfic[0] = path + name + the extension of type index.
+// nomfic[0] = path + name + the extension of type index; when no such file exists but
+// path + name is one (a name typed with its own extension), nomfic[0] = path + name.
 void confirmer_wlec1(const std::string& path, const std::string& name, int index);
 // A confirmed pixel-files dialog: "/" added to path when missing, the path remembered,
 // nomlog = log_name (blanks around it dropped), nomfic[i] = nom_pix(path, numbers[i]).

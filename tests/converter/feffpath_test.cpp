@@ -232,6 +232,14 @@ TEST(MeldorPath, WhatIsNotAPathFileIsRefused)
     std::string loin = texte;
     loin.replace(loin.find(" 20.000 "), 8, " 1e+20 ");
     ecrire_fichier(dossier / "far.dat", loin);
+    // R_eff beyond any path, or below 0: tables of zeros or infinities, refused.
+    for (const auto& [nom, reff] : {std::pair<const char*, const char*>{"reff_huge.dat", " 1e39 "}, {"reff_negative.dat", " -2.4479 "}, {"reff_zero.dat", " 0 "}}) {
+        std::string t = texte;
+        t.replace(t.find(" 2.4479 "), 8, reff);
+        ecrire_fichier(dossier / nom, t);
+    }
+    // The atoms' label "x y z pot at#" missing: not the header FEFF writes.
+    ecrire_fichier(dossier / "no_atoms.dat", sans("   pot at#"));
     const std::string entete = texte.substr(0, texte.find("  0.000  6.1002"));
     std::string negatif = entete;
     for (const char* k : {"-4", "-3", "-2", "-1"})
@@ -252,9 +260,13 @@ TEST(MeldorPath, WhatIsNotAPathFileIsRefused)
         {{"--path", "huge.dat", "out"}, "huge.dat: the phase or amplitude at k = 0.00 lies beyond the range of a float"},
         {{"--path", "far.dat", "out"}, "far.dat: the last k is 1e+20; it must be above 0 and at most 100 A^-1"},
         {{"--path", "negative.dat", "out"}, "negative.dat: the last k is -1; it must be above 0 and at most 100 A^-1"},
-        {{"--path", "."}, "use  meldor --path feffNNNN.dat NAME"},
-        {{"--path", feff0001, "out", "extra"}, "use  meldor --path"},
-        {{"--path", feff0001, "no_such_dir/out"}, "cannot write no_such_dir/out.pha"},
+        {{"--path", "reff_huge.dat", "out"}, "reff_huge.dat, line 9: R_eff is 1e+39 A; it must be above 0 and at most 100 A"},
+        {{"--path", "reff_negative.dat", "out"}, "reff_negative.dat, line 9: R_eff is -2.4479 A; it must be above 0"},
+        {{"--path", "reff_zero.dat", "out"}, "reff_zero.dat, line 9: R_eff is 0 A"},
+        {{"--path", "no_atoms.dat", "out"}, "no_atoms.dat, line 13: the column header comes without a line \"x y z pot at#\""},
+        {{"--path", "."}, "meldor: --path takes the path file and one NAME for NAME.pha and NAME.amp\nusage: meldor"},
+        {{"--path", feff0001, "out", "extra"}, "meldor: --path takes the path file and one NAME"},
+        {{"--path", feff0001, "no_such_dir/out"}, "cannot write no_such_dir/out.pha: No such file or directory"},
     };
     for (const cas& c : liste) {
         execution r = lancer(meldor, c.args, dossier.chemin());

@@ -125,7 +125,7 @@ TEST(MeldorProgram, WithoutArgumentsAndWithoutChiDat)
     dossier_temp dossier;
     execution r = lancer(meldor, {}, dossier.chemin());
     EXPECT_EQ(r.statut, 2);
-    EXPECT_EQ(r.sortie, std::string(usage) + note + "Could not read file");
+    EXPECT_EQ(r.sortie, std::string(usage) + note + "Could not read file\n");
     EXPECT_FALSE(std::filesystem::exists(dossier / "feff.exk"));
 }
 
@@ -135,7 +135,7 @@ TEST(MeldorProgram, AnInputThatIsADirectoryCannotBeRead)
     std::filesystem::create_directory(dossier / "chi.dat");
     execution r = lancer(meldor, {"chi.dat", "out.exk"}, dossier.chemin());
     EXPECT_EQ(r.statut, 2);
-    EXPECT_EQ(r.sortie, "Could not read file");
+    EXPECT_EQ(r.sortie, "Could not read file\n");
     EXPECT_FALSE(std::filesystem::exists(dossier / "out.exk"));
 }
 
@@ -147,8 +147,8 @@ TEST(MeldorProgram, OneOrThreeArgumentsAreRefused)
          {std::vector<std::string>{"chi.dat"}, std::vector<std::string>{"chi.dat", "a.exk", "b.exk"}}) {
         execution r = lancer(meldor, args, dossier.chemin());
         EXPECT_EQ(r.statut, 2);
-        EXPECT_EQ(r.sortie, usage);
-        EXPECT_NE(r.erreur.find("no argument at all"), std::string::npos) << r.erreur;
+        EXPECT_EQ(r.sortie, "");  // the usage goes to standard error with the mistake
+        EXPECT_NE(r.erreur.find("no argument at all\nusage: meldor"), std::string::npos) << r.erreur;
     }
     EXPECT_FALSE(std::filesystem::exists(dossier / "a.exk"));
     EXPECT_FALSE(std::filesystem::exists(dossier / "feff.exk"));

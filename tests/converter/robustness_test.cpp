@@ -61,8 +61,8 @@ TEST(MeldorRobustness, AnInputThatCannotBeReadIsNamedWithTheReason)
                                          {"dir.dat", "Is a directory"}}) {
         execution r = lancer(meldor, {entree, "out.exk"}, dossier.chemin());
         EXPECT_EQ(r.statut, 2);
-        EXPECT_EQ(r.sortie, "Could not read file");
-        EXPECT_EQ(r.erreur, "\nmeldor: cannot read " + entree + ": " + raison + "\n");
+        EXPECT_EQ(r.sortie, "Could not read file\n");
+        EXPECT_EQ(r.erreur, "meldor: cannot read " + entree + ": " + raison + "\n");
     }
 }
 

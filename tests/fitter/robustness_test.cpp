@@ -72,7 +72,7 @@ TEST_F(TavroRobustness, AFileSizeLimitFailsTheSaveLikeAFullDisk)
     EXPECT_EQ(r.statut, 2);
     EXPECT_NE(r.erreur.find("tavro: cannot write ./out.fit: File too large"), std::string::npos) << r.erreur;
     EXPECT_EQ(r.sortie.find("Fit file saved"), std::string::npos);
-    EXPECT_EQ(r.sortie.substr(r.sortie.size() - 25), "Thank you for using TAVRO");
+    EXPECT_EQ(r.sortie.substr(r.sortie.size() - 26), "Thank you for using TAVRO\n");
     EXPECT_EQ(lire_fichier(dossier / "out.fit"), "old fit\n");
     EXPECT_EQ(fichiers("out.fit"), std::vector<std::string>{"out.fit"});  // no temporary left
 }
@@ -131,7 +131,7 @@ TEST_F(TavroRobustness, TablesWhoseKDecreasesAreRefusedByName)
         ecrire_fichier(dossier / c.fichier, joindre(c.lignes));
         execution r = lancer(tavro, {"p.inp"}, dossier.chemin());
         EXPECT_EQ(r.statut, 2) << c.fichier;
-        EXPECT_EQ(r.sortie, "Could not read file");
+        EXPECT_EQ(r.sortie, "Could not read file\n");
         EXPECT_NE(r.erreur.find(c.erreur), std::string::npos) << r.erreur;
         EXPECT_FALSE(std::filesystem::exists(dossier / "out.fit"));
     }
@@ -160,18 +160,51 @@ TEST_F(TavroRobustness, FilesThatCannotBeReadAreNamedWithTheReason)
         std::vector<std::string> arguments;
         std::string erreur;
     };
-    for (const cas& c : {cas{{"missing.inp"}, "\ntavro: cannot read the parameter file missing.inp: No such file or directory\n"},
-                         cas{{"dir.inp"}, "\ntavro: cannot read the parameter file dir.inp: Is a directory\n"}}) {
+    for (const cas& c : {cas{{"missing.inp"}, "tavro: cannot read the parameter file missing.inp: No such file or directory\n"},
+                         cas{{"dir.inp"}, "tavro: cannot read the parameter file dir.inp: Is a directory\n"}}) {
         execution r = lancer(tavro, c.arguments, dossier.chemin());
         EXPECT_EQ(r.statut, 2);
-        EXPECT_EQ(r.sortie, "Could not read file");
+        EXPECT_EQ(r.sortie, "Could not read file\n");
         EXPECT_EQ(r.erreur, c.erreur);
     }
     parametres("amplitude1 missing.amp\n");
     execution r = lancer(tavro, {"p.inp"}, dossier.chemin());
     EXPECT_EQ(r.statut, 2);
-    EXPECT_EQ(r.sortie, "Could not read file");
-    EXPECT_EQ(r.erreur, "\ntavro: Cannot open ./missing.amp: No such file or directory\n");
+    EXPECT_EQ(r.sortie, "Could not read file\n");
+    EXPECT_EQ(r.erreur, "tavro: Cannot open ./missing.amp: No such file or directory\n");
+}
+
+// A NUL byte would cut a file name short ("tavro: ./" was all a user saw) and other control
+// bytes hide part of a value: the line is refused, naming the key and the line; a tab is
+// white space and stays allowed, and a control byte on a line of no key is ignored.
+TEST_F(TavroRobustness, AControlByteInAValueIsRefusedNamingTheKeyAndTheLine)
+{
+    struct cas {
+        std::string extra;    // lines 8 and on of p.inp
+        std::string erreur;   // standard error, "" for a run that fits
+    };
+    const cas liste[] = {
+        {std::string("in_file gaas.exk\0.bak\n", 22), "tavro: p.inp, line 8: the value of \"in_file\" holds the control character 0x00\n"},
+        {"n1 4\x01\n", "tavro: p.inp, line 8: the value of \"n1\" holds the control character 0x01\n"},
+        {"max_iter 50\nout_file out\x1b[2J.fit\n", "tavro: p.inp, line 9: the value of \"out_file\" holds the control character 0x1b\n"},
+        {"e1 0\x7f\n", "tavro: p.inp, line 8: the value of \"e1\" holds the control character 0x7f\n"},
+        {"n1\t4\t\n", ""},
+        {"# a comment \x01\x02\n", ""},
+    };
+    for (const cas& c : liste) {
+        parametres(c.extra);
+        std::filesystem::remove(dossier / "out.fit");
+        execution r = lancer(tavro, {"p.inp"}, dossier.chemin());
+        if (c.erreur.empty()) {
+            EXPECT_EQ(r.statut, 0) << r.erreur;
+            EXPECT_TRUE(std::filesystem::exists(dossier / "out.fit"));
+            continue;
+        }
+        EXPECT_EQ(r.statut, 2);
+        EXPECT_EQ(r.sortie, "Could not read file\n");
+        EXPECT_EQ(r.erreur, c.erreur);
+        EXPECT_FALSE(std::filesystem::exists(dossier / "out.fit"));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "lancer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -266,7 +267,7 @@ TEST(TavroFitRange, RangesAndWeightsThatCannotBeUsedAreRefused)
         std::string sortie; // standard output
         std::string erreur; // part of standard error
     };
-    const std::string sans = "No overlap between exp file and phases and amplitudes";
+    const std::string sans = "No overlap between exp file and phases and amplitudes\n";
     const cas liste[] = {
         {{{"kmin", "11"}, {"kmax", "3"}}, "", "\"kmin\" (11) must be below \"kmax\" (3)"},
         {{{"kmin", "5"}, {"kmax", "5"}}, "", "must be below"},
@@ -327,16 +328,94 @@ TEST(TavroJson, OptionAnywhereOnTheCommandLineAndItsFailures)
         EXPECT_TRUE(parse_json(lire_fichier(avant.dossier / "first.json"), j));
         EXPECT_EQ(j["results"]["points"].num, 161);
     }
+    // As --json=FILE, after the parameter file.
+    {
+        execution r = lancer(tavro, {"gaas.inp", "--json=second.json"}, avant.dossier.chemin());
+        EXPECT_EQ(r.statut, 0) << r.erreur;
+        json_value j;
+        EXPECT_TRUE(parse_json(lire_fichier(avant.dossier / "second.json"), j));
+    }
     // Without a file name after it: nothing runs.
     execution r = lancer(tavro, {"gaas.inp", "--json"}, avant.dossier.chemin());
     EXPECT_EQ(r.statut, 2);
     EXPECT_EQ(r.sortie, "");
-    EXPECT_NE(r.erreur.find("--json must be followed by"), std::string::npos);
+    EXPECT_NE(r.erreur.find("tavro: --json needs a value\nusage: tavro"), std::string::npos) << r.erreur;
     // A file that cannot be written: the fit and its curve are there, the status says it.
     r = lancer(tavro, {"gaas.inp", "--json", "no_such_dir/fit.json"}, avant.dossier.chemin());
     EXPECT_EQ(r.statut, 2);
     EXPECT_NE(r.sortie.find("\nFit file saved\n"), std::string::npos);
-    EXPECT_NE(r.erreur.find("cannot write no_such_dir/fit.json"), std::string::npos) << r.erreur;
+    EXPECT_NE(r.erreur.find("cannot write no_such_dir/fit.json: No such file or directory"), std::string::npos)
+        << r.erreur;
+}
+
+// Names and values are bytes as users have them (Latin-1 names from old machines, quotes,
+// backslashes, control characters in a file name): every summary is valid JSON for a strict
+// parser, the bytes that are not UTF-8 read back as U+FFFD and the rest as they were.
+TEST(TavroJson, AnyBytesInNamesAndValuesGiveValidJson)
+{
+    struct cas {
+        std::string parametres;  // the parameter file's name
+        std::string spectre;     // the experimental file's name
+        std::string n1;          // the text of the key n1 (a number first)
+    };
+    const cas liste[] = {
+        {"param\xe8tres.inp", "gaas\xe9.exk", "4.4"},
+        {"q\"uo\\te.inp", "quote\"s.exk", "4.4 \"quoted\" \\ text"},
+        {"ctl\x01\x1f\x7f.inp", "tab\tname.exk", "4.4\tand a tab"},
+        {"utf8-\xc3\xa9-and-bad-\xc3(.inp", "\xff\xfe.exk", "4.4 \xe9t\xe9"},
+        {"emoji-\xf0\x9f\x98\x80.inp", "overlong\xc0\xaf.exk", "4.4 \xed\xa0\x80"},
+    };
+    // The name as a strict JSON parser gives it back: valid UTF-8 sequences kept, every
+    // other byte one U+FFFD.
+    auto attendu = [](const std::string& octets) {
+        std::string u;
+        for (std::size_t i = 0; i < octets.size();) {
+            const unsigned char c = static_cast<unsigned char>(octets[i]);
+            std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 && c >= 0xc2 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 && c <= 0xf4 ? 4 : 0;
+            bool valide = n > 0 && i + n <= octets.size();
+            for (std::size_t k = 1; valide && k < n; ++k)
+                valide = (static_cast<unsigned char>(octets[i + k]) & 0xc0) == 0x80;
+            if (valide && n == 3) {  // no surrogates, no overlong forms
+                const unsigned char d = static_cast<unsigned char>(octets[i + 1]);
+                valide = !(c == 0xe0 && d < 0xa0) && !(c == 0xed && d >= 0xa0);
+            }
+            if (valide && n == 4) {
+                const unsigned char d = static_cast<unsigned char>(octets[i + 1]);
+                valide = !(c == 0xf0 && d < 0x90) && !(c == 0xf4 && d >= 0x90);
+            }
+            if (valide) {
+                u += octets.substr(i, n);
+                i += n;
+            } else {
+                u += "\xef\xbf\xbd";
+                ++i;
+            }
+        }
+        return u;
+    };
+    for (const cas& c : liste) {
+        dossier_temp d;
+        const std::string gaas = fixtures + "/gaas/";
+        std::filesystem::copy_file(gaas + "gaas_larch.exk", d / c.spectre);
+        for (const char* table : {"gaas_feff.pha", "gaas_feff.amp"})
+            std::filesystem::copy_file(gaas + table, d / table);
+        ecrire_fichier(d / c.parametres, "directory " + d.chemin().string() + "/\nin_file " + c.spectre +
+                                             "\nphase1 gaas_feff.pha\namplitude1 gaas_feff.amp\n"
+                                             "out_file out.fit\nfe1 0\nn1 " + c.n1 + "\n");
+        const execution r = lancer(tavro, {c.parametres, "--json", "fit.json"}, d.chemin());
+        ASSERT_EQ(r.statut, 0) << c.parametres << ": " << r.erreur;
+        const std::string texte = lire_fichier(d / "fit.json");
+        nlohmann::json j;
+        ASSERT_NO_THROW(j = nlohmann::json::parse(texte)) << texte.substr(0, 200);
+        EXPECT_EQ(j["parameter_file"], attendu(c.parametres));
+        EXPECT_EQ(j["parameters"]["in_file"], attendu(c.spectre));
+        EXPECT_EQ(j["parameters"]["n1"], attendu(c.n1));
+        EXPECT_EQ(j["inputs"]["in_file"], attendu(d.chemin().string() + "/" + c.spectre));
+        EXPECT_NEAR(j["results"]["shells"][0]["R"].get<double>(), 2.447, 0.003);
+        // Our own reader agrees that it is one JSON value.
+        json_value v;
+        EXPECT_TRUE(parse_json(texte, v));
+    }
 }
 
 } // namespace

@@ -162,15 +162,17 @@ TEST(TavroGaAs, ConsoleTextAndFittedCurve)
     run_gaas run(gaas("0"));
     ASSERT_EQ(run.r.statut, 0) << run.r.erreur;
     const std::string& s = run.r.sortie;
-    EXPECT_EQ(s.rfind("Computing : Iteration...1\rComputing : Iteration...2\r", 0), 0u) << s.substr(0, 80);
-    EXPECT_NE(s.find("\r\nSELVIN RESULTS\n---------------\n\n                   FIT PARAMETERS:\n"
+    // Into a file: no progress line (it is for a terminal, see touche_test), every line whole.
+    EXPECT_EQ(s.find("Computing"), std::string::npos) << s.substr(0, 80);
+    EXPECT_EQ(s.find('\r'), std::string::npos);
+    EXPECT_NE(s.find("\nSELVIN RESULTS\n---------------\n\n                   FIT PARAMETERS:\n"
                      "     N        d(A)     sigma(A2)    Lambda(A)     E0(eV)\n\nShell 1:\n"),
               std::string::npos);
     EXPECT_EQ(s.find("Shell 2:"), std::string::npos);
-    const std::string fin = "\n\nFit file saved\n\nThank you for using TAVRO";
+    const std::string fin = "\n\nFit file saved\n\nThank you for using TAVRO\n";
     ASSERT_GE(s.size(), fin.size());
     EXPECT_EQ(s.substr(s.size() - fin.size()), fin);
-    EXPECT_EQ(s.find('\n'), s.find("\nSELVIN"));  // the progress line only ever returns the carriage
+    EXPECT_EQ(s.find('\n'), 0u);
 
     // The curve: two columns in the data format on the common grid from 3 to 11.
     std::string courbe = lire_fichier(run.dossier / "gaas_out.fit");
@@ -298,19 +300,17 @@ TEST_F(TavroSynthetic, IterationLimitAndStopFactor)
         const char* max_iter;
         const char* stop_fit;
         int iterations;
-        const char* progression;  // the progress text before the results
     };
     const cas liste[] = {
-        {"3", "2", 2, "Computing : Iteration...1\r"},
-        {"2", "2", 1, ""},
-        {"200", "0", 1, ""},
-        {"-2147483647", "2", 1, ""},
+        {"3", "2", 2},
+        {"2", "2", 1},
+        {"200", "0", 1},
+        {"-2147483647", "2", 1},
     };
     for (const cas& c : liste) {
         execution r = lancer_avec(base({{"max_iter", c.max_iter}, {"stop_fit", c.stop_fit}}));
         ASSERT_EQ(r.statut, 0) << r.erreur;
         EXPECT_EQ(lire_resultats(r.sortie, 1).iterations, c.iterations) << c.max_iter << " " << c.stop_fit;
-        EXPECT_EQ(r.sortie.substr(0, r.sortie.find("\nSELVIN")), c.progression);
     }
 }
 
@@ -356,18 +356,18 @@ TEST_F(TavroSynthetic, InputsThatCannotBeUsed)
     ecrire_fichier(dossier / "one.exk", "1.0  2.0\r\n");
     ecrire_fichier(dossier / "nan.exk", "1.0  2.0\r\n2.0  nan\r\n3.0  2.0\r\n");
     ecrire_fichier(dossier / "edge.exk", "11.0  0.1\r\n12.0  0.2\r\n");  // meets 3..11 at 11 only
-    const char* const sans_recouvrement = "No overlap between exp file and phases and amplitudes";
+    const char* const sans_recouvrement = "No overlap between exp file and phases and amplitudes\n";
     struct cas {
         std::vector<std::pair<std::string, std::string>> valeurs;
         std::string sortie;
         std::string erreur;  // part of the message on standard error
     };
     const cas liste[] = {
-        {{{"in_file", "missing.exk"}}, "Could not read file", "missing.exk"},
-        {{{"amplitude1", "missing.amp"}}, "Could not read file", "missing.amp"},
-        {{{"in_file", "junk.exk"}}, "Could not read file", "junk.exk, line 2"},
-        {{{"in_file", "one.exk"}}, "Could not read file", "fewer than two points"},
-        {{{"in_file", "nan.exk"}}, "Could not read file", "nan.exk, line 2: \"nan\" is not a finite number"},
+        {{{"in_file", "missing.exk"}}, "Could not read file\n", "missing.exk"},
+        {{{"amplitude1", "missing.amp"}}, "Could not read file\n", "missing.amp"},
+        {{{"in_file", "junk.exk"}}, "Could not read file\n", "junk.exk, line 2"},
+        {{{"in_file", "one.exk"}}, "Could not read file\n", "fewer than two points"},
+        {{{"in_file", "nan.exk"}}, "Could not read file\n", "nan.exk, line 2: \"nan\" is not a finite number"},
         {{{"in_file", "low.exk"}, {"phase1", "high.pha"}}, sans_recouvrement, ""},
         {{{"in_file", "high.exk"}}, sans_recouvrement, ""},
         {{{"in_file", "edge.exk"}}, "", "holds 1 point(s), fewer than the 3 free parameters"},
@@ -395,7 +395,7 @@ TEST_F(TavroSynthetic, FittedCurveThatCannotBeWritten)
     EXPECT_EQ(r.statut, 2);
     EXPECT_NE(r.sortie.find("\nSELVIN RESULTS\n"), std::string::npos);
     EXPECT_EQ(r.sortie.find("Fit file saved"), std::string::npos);
-    EXPECT_EQ(r.sortie.substr(r.sortie.size() - 27), "\n\nThank you for using TAVRO");
+    EXPECT_EQ(r.sortie.substr(r.sortie.size() - 28), "\n\nThank you for using TAVRO\n");
     EXPECT_NE(r.erreur.find("cannot write"), std::string::npos);
 }
 
@@ -420,14 +420,14 @@ TEST(TavroCommandLine, WithoutArgumentReadsParamInp)
     dossier_temp dossier;
     execution r = lancer(tavro, {}, dossier.chemin());
     EXPECT_EQ(r.statut, 2);
-    EXPECT_EQ(r.sortie, usage + "Could not read file");
+    EXPECT_EQ(r.sortie, usage + "Could not read file\n");
 
     std::vector<std::pair<std::string, std::string>> valeurs = gaas("1");
     valeurs.push_back({"out_file", "../../../../../../../../../../../.." + (dossier / "g.fit").string()});
     ecrire_fichier(dossier / "param.inp", parametres(valeurs));
     r = lancer(tavro, {}, dossier.chemin());
     EXPECT_EQ(r.statut, 0) << r.erreur;
-    EXPECT_EQ(r.sortie.rfind(usage + "Computing : Iteration...1\r", 0), 0u);
+    EXPECT_EQ(r.sortie.rfind(usage + "\nSELVIN RESULTS", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(dossier / "g.fit"));
 }
 
@@ -438,7 +438,7 @@ TEST(TavroCommandLine, ParameterFileThatIsADirectory)
     std::filesystem::create_directory(dossier / "param.inp");
     execution r = lancer(tavro, {"param.inp"}, dossier.chemin());
     EXPECT_EQ(r.statut, 2);
-    EXPECT_EQ(r.sortie, "Could not read file");
+    EXPECT_EQ(r.sortie, "Could not read file\n");
     EXPECT_EQ(r.erreur.find("gaas.ti3"), std::string::npos) << r.erreur;
 }
 
@@ -462,9 +462,9 @@ TEST(TavroCommandLine, DefaultParametersNameFilesThatDoNotExistHere)
 {
     dossier_temp dossier;
     ecrire_fichier(dossier / "empty.inp", "");
-    execution r = lancer(tavro, {"empty.inp", "ignored"}, dossier.chemin());
+    execution r = lancer(tavro, {"empty.inp"}, dossier.chemin());
     EXPECT_EQ(r.statut, 2);
-    EXPECT_EQ(r.sortie, "Could not read file");
+    EXPECT_EQ(r.sortie, "Could not read file\n");
     EXPECT_NE(r.erreur.find("/tmp/gaas.ti3"), std::string::npos) << r.erreur;
 }
 

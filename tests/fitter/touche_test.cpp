@@ -74,6 +74,22 @@ TEST(KeyWait, OnATerminalTheProgramsWaitForAKeyAfterAReadFailure)
     }
 }
 
+// The progress line is for the person at the terminal: there it counts the iterations, and
+// the last line ends like every other (into a file the progress is absent: tavro_test).
+TEST(KeyWait, OnATerminalTavroShowsItsProgressAndEndsItsLastLine)
+{
+    dossier_temp dossier;
+    const std::string gaas = std::string(FIXTURE_DIR) + "/gaas/";
+    ecrire_fichier(dossier / "gaas.inp", "directory " + gaas +
+                                             "\nin_file gaas_larch.exk\nphase1 gaas_feff.pha\n"
+                                             "amplitude1 gaas_feff.amp\nout_file ../../../../../../../../../.." +
+                                             (dossier / "g.fit").string() + "\nfe1 0\n");
+    sur_terminal t(TAVRO_BIN, {"gaas.inp"}, dossier.chemin(), "Thank you for using TAVRO\r\n");
+    EXPECT_NE(t.sortie.find("Computing : Iteration...1\rComputing : Iteration...2\r"), std::string::npos) << t.sortie;
+    EXPECT_NE(t.sortie.find("Thank you for using TAVRO\r\n"), std::string::npos) << t.sortie;
+    EXPECT_EQ(t.touche(), 0);
+}
+
 // Runs programme in dossier with standard input an open pipe that never delivers a byte (as a
 // batch job's inherited input can be); returns the exit status, or -1 when the program was
 // still waiting after ten seconds (it is then killed).

@@ -9,7 +9,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = as_file(data, size);
   std::vector<std::string> par;
-  fill_par(par, num_par_tavro, path);
+  std::string refus;
+  const int lu = fill_par(par, num_par_tavro, path, &refus);
+  // Refused for a control byte, with the reason; or read, every key with a value.
+  if (lu == 0) {
+    if (refus.find("holds the control character") == std::string::npos) std::abort();
+    return 0;
+  }
   if (par.size() != static_cast<std::size_t>(num_par_tavro)) std::abort();
   fit_range range;
   fit_space space;

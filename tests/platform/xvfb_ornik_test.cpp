@@ -50,8 +50,8 @@ class ornik_window {
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(dir.path().c_str()) != 0) _exit(126);
-      std::freopen(err_.c_str(), "w", stderr);
-      std::freopen("/dev/null", "w", stdout);
+      if (std::freopen(err_.c_str(), "w", stderr) == nullptr) _exit(126);
+      if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
       setenv("DISPLAY", display.c_str(), 1);
       setenv("SDL_VIDEODRIVER", "x11", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -87,7 +87,8 @@ class ornik_window {
   std::string err() const { return get_file(err_); }
   // Types keys into the window as a user does.
   void keys(const std::string& xdotool_args) const {
-    std::system(("DISPLAY=" + display_ + " xdotool " + xdotool_args + " >/dev/null 2>&1").c_str());
+    if (std::system(("DISPLAY=" + display_ + " xdotool " + xdotool_args + " >/dev/null 2>&1").c_str()) != 0)
+      std::fprintf(stderr, "xdotool failed: %s\n", xdotool_args.c_str());
   }
 
  private:

@@ -50,7 +50,7 @@ class xvfb {
       if (pid_ == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]), d = ":" + std::to_string(n);
-        std::freopen("/dev/null", "w", stderr);
+        if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
         execlp("Xvfb", "Xvfb", d.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
                "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);

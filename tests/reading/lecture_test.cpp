@@ -1,6 +1,10 @@
 // Reading pixel files, three-column files and data files into the workspace.
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "reading_fixture.h"
 
@@ -123,12 +127,139 @@ TEST_F(Reading, ThreeColumnModesFormTheAbsorption) {
     EXPECT_NEAR(data.data(1, 1), c.a1, 1e-6) << "mode " << c.mode;
     EXPECT_NEAR(data.data(1, 2), c.a2, 1e-6) << "mode " << c.mode;
   }
-  // Without a mode the same file read as two columns pairs the numbers as they come.
+  // Without a mode the same file is a table of three columns, not of two: refused.
   formation_absorption = 0;
   std::string err;
-  ASSERT_EQ(lec(0, 2, dir + "row.dat", err), 4);
-  EXPECT_EQ(data.data(1, 0), 2.0f);
-  EXPECT_EQ(data.data(0, 1), 0.5f);
+  EXPECT_EQ(lec(0, 2, dir + "row.dat", err), -1);
+  EXPECT_EQ(err, "row.dat: 3 columns on every line, not the 2 of this type");
+}
+
+// A file whose data lines all hold one count of numbers other than the type's columns is a
+// table of another shape: refused, naming the file and both counts, nothing changed. Lines
+// of mixed counts are still one stream of numbers grouped by the type's columns.
+TEST_F(Reading, ATableOfAnotherShapeIsRefusedAndAStreamIsStillAStream) {
+  formation_absorption = 0;
+  put_file(dir + "ok.exk", "1 2\n3 4\n");
+  nomfic[0] = dir + "ok.exk";
+  std::string err;
+  ASSERT_EQ(lire_fichier(calcul, 0, 5, err), 2);
+  struct Case {
+    const char* what;
+    std::string text;
+    int index;            // the type read as
+    std::string message;  // "" when read, with points
+    int points;
+  };
+  const Case cases[] = {
+      {"a Larch chi(k) of k, chi, chi * k read as an .exk",
+       "# k chi chik\n0.00 0.0 0.0\n0.05 0.01 0.0005\n0.10 0.02 0.002\n", 5,
+       "shape.exk: 3 columns on every line, not the 2 of this type", 0},
+      {"energy, i0, itrans, irefer read as an .abs", "1 2 3 4\n5 6 7 8\n", 3,
+       "shape.exk: 4 columns on every line, not the 2 of this type", 0},
+      {"two columns read as a transform's four", "1 2\n3 4\n5 6\n7 8\n", 7,
+       "shape.exk: 2 columns on every line, not the 4 of this type", 0},
+      {"mixed counts: a stream", "1 2 3\n4\n5 6\n", 5, "", 3},
+      {"one line of four numbers: two points", "1 2 3 4\n", 5, "", 2},
+      {"comments and blank lines do not count", "# a b c\n\n1 2\n# x\n3 4\n", 5, "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_file(dir + "shape.exk", c.text);
+    nomfic[0] = dir + "shape.exk";
+    err.clear();
+    const int n = lire_fichier(calcul, 0, c.index, err);
+    if (c.message.empty()) {
+      EXPECT_EQ(n, c.points) << err;
+      continue;
+    }
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(err, c.message);
+    EXPECT_EQ(calcul.nnpt(), 2);
+    EXPECT_EQ(calcul.nomf(), "ok");
+    // Back to the spectrum the next refusal must leave alone.
+    nomfic[0] = dir + "ok.exk";
+    ASSERT_EQ(lire_fichier(calcul, 0, 5, err), 2);
+  }
+}
+
+// The shared XDI file, read by its column labels, gives the absorption of gaas.dat point for
+// point; so do its columns in another order and number, and its absorption columns.
+TEST_F(Reading, XdiFilesAreReadByTheirColumnLabels) {
+  formation_absorption = 5;
+  std::string err;
+  ASSERT_EQ(lec(0, 2, std::string(FIXTURE_DIR) + "/gaas/gaas.dat", err), 320) << err;
+  const done plain = data;
+  auto same = [&plain](const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(data.nnpt(), 320);
+    for (int j = 0; j < 320; ++j) {
+      ASSERT_EQ(data.data(0, j), plain.data(0, j)) << j;
+      ASSERT_EQ(data.data(1, j), plain.data(1, j)) << j;
+    }
+  };
+  ASSERT_EQ(lec(0, 2, std::string(FIXTURE_DIR) + "/gaas/gaas_roomt_01.xdi", err), 320) << err;
+  same("gaas_roomt_01.xdi");
+
+  // The rows of the shared file, as energy e, i0, itrans t, irefer r.
+  std::vector<std::array<std::string, 4>> rows;
+  {
+    std::ifstream in(std::string(FIXTURE_DIR) + "/gaas/gaas_roomt_01.xdi");
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream l(line);
+      std::array<std::string, 4> r;
+      l >> r[0] >> r[1] >> r[2] >> r[3];
+      rows.push_back(r);
+    }
+  }
+  ASSERT_EQ(rows.size(), 320u);
+  // An XDI file of the columns named, in the order given: "e", "i", "t", "r", or "m" for
+  // ln(i0 / itrans) written out, "k" for the energy in keV.
+  auto xdi = [&rows](const std::string& order, const std::vector<std::string>& names) {
+    std::string text = "# XDI/1.0 GSE/1.0\n";
+    for (std::size_t c = 0; c < names.size(); ++c) text += "# Column." + std::to_string(c + 1) + ": " + names[c] + "\n";
+    text += "# Element.symbol: As\n# ///\n#---\n#  labels\n";
+    for (const auto& r : rows) {
+      for (char c : order) {
+        if (c == 'm') {
+          char b[32];
+          std::snprintf(b, sizeof b, "%.9g", std::log(std::strtof(r[1].c_str(), nullptr) / std::strtof(r[2].c_str(), nullptr)));
+          text += std::string(" ") + b;
+        } else if (c == 'k') {
+          char b[32];
+          std::snprintf(b, sizeof b, "%.9g", std::strtod(r[0].c_str(), nullptr) / 1000.0);
+          text += std::string(" ") + b;
+        } else {
+          text += " " + r[std::string("eitr").find(c)];
+        }
+      }
+      text += "\n";
+    }
+    return text;
+  };
+  put_file(dir + "reordered.xdi", xdi("rtie", {"irefer", "itrans", "i0", "energy eV"}));
+  ASSERT_EQ(lec(0, 2, dir + "reordered.xdi", err), 320) << err;
+  same("itrans and i0 in another order, with irefer first");
+  put_file(dir + "five.xdi", xdi("eitrr", {"energy eV", "i0", "itrans", "irefer", "ifluor"}));
+  ASSERT_EQ(lec(0, 2, dir + "five.xdi", err), 320) << err;
+  same("itrans is taken before ifluor");
+  // A column of absorption itself, the energy in keV.
+  put_file(dir + "mu.xdi", xdi("mk", {"mutrans", "energy keV"}));
+  ASSERT_EQ(lec(0, 2, dir + "mu.xdi", err), 320) << err;
+  EXPECT_NEAR(data.data(0, 0), plain.data(0, 0), 1e-3);
+  EXPECT_NEAR(data.data(1, 0), plain.data(1, 0), 1e-6);
+  EXPECT_NEAR(data.data(1, 319), plain.data(1, 319), 1e-6);
+  // Fluorescence: ifluor / i0 in mode 6.
+  formation_absorption = 6;
+  put_file(dir + "fluo.xdi", "# XDI/1.0\n# Column.1: energy eV\n# Column.2: i0\n# Column.3: ifluor\n7000 2 0.5\n7001 4 3\n");
+  ASSERT_EQ(lec(0, 2, dir + "fluo.xdi", err), 2) << err;
+  EXPECT_FLOAT_EQ(data.data(1, 0), 0.25f);
+  EXPECT_FLOAT_EQ(data.data(1, 1), 0.75f);
+  // Without the columns it needs: refused, the reading matrix untouched.
+  put_file(dir + "none.xdi", "# XDI/1.0\n# Column.1: energy eV\n# Column.2: i0\n# Column.3: irefer\n7000 2 0.5\n7001 4 3\n");
+  EXPECT_EQ(lec(0, 2, dir + "none.xdi", err), -1);
+  EXPECT_EQ(err.rfind("none.xdi: an XDI file without the columns energy and i0 with itrans or ifluor", 0), 0u) << err;
+  EXPECT_EQ(data.data(1, 1), 0.75f);
 }
 
 TEST_F(Reading, GaasThreeColumnsAndItsXdiHeaderGiveTheSameAbsorption) {

@@ -80,6 +80,36 @@ TEST(OrnikReading, GaasThreeColumnFileInModeFive) {
   EXPECT_TRUE(r.shows("compared", "3:  5.0000  6.0000"));
 }
 
+// The shared XDI file typed by its own name in the one-file dialog, read by its column
+// labels: the absorption of gaas.dat. Its four columns without the XDI header are a table
+// of another shape for the three-column reading: refused with a message.
+TEST(OrnikReading, XdiFileTakenByItsOwnNameAndAFourColumnTableRefused) {
+  const std::string dir = run_dir("xdi");
+  const std::string xdi = std::string(FIXTURE_DIR) + "/gaas/gaas_roomt_01.xdi";
+  fs::copy_file(xdi, dir + "gaas_roomt_01.xdi");
+  std::string four;
+  {
+    std::ifstream in(xdi);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("# XDI", 0) != 0) four += line + "\n";
+  }
+  put_file(dir + "four.dat", four);
+  auto read = [&dir](const std::string& name, const std::string& tag) {
+    return "line 1\nline 5\nline " + dir + "\nline " + name + "\nscreen " + tag + "\n";
+  };
+  ornik_run r = run_in(dir, std::string(to_file_menu) + read("gaas_roomt_01.xdi", "after") +
+                                "line 9\nscreen first\nkey End\nscreen last\nkey Esc\n" + read("four", "refused") +
+                                "key Space\n" + leave_from_file_menu);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.shows("after", "FILE MENU"));
+  EXPECT_TRUE(r.shows("first", "1:  11649.9940  -.1478"));
+  std::vector<float> rows = first_numbers(std::string(FIXTURE_DIR) + "/gaas/gaas.dat", 960);
+  ASSERT_EQ(rows.size(), 960u);
+  const std::string last = "320:  " + ftoc(rows[957], 4) + "  " + ftoc(std::log(rows[958] / rows[959]), 4);
+  EXPECT_TRUE(r.shows("last", last)) << last << "\n" << r.screens["last"];
+  EXPECT_TRUE(r.shows("refused", "four.dat: 4 columns on every line, not the 3 of this type")) << r.screens["refused"];
+}
+
 TEST(OrnikReading, TwoPixelFilesGiveLnTenAndZeroWhereIIsZero) {
   const std::string dir = run_dir("two");
   put_file(dir + "DATA1.PIX", pixel_text([](int p) { return p == 500 ? 0 : 100; }, "I\n"));

@@ -87,7 +87,13 @@ series_u=$(awk -F'\t' 'NR == 2 { print $26 }' fit/series.tsv)
 [ -n "$tavro_u" ] && [ "$tavro_u" = "$series_u" ] || fail "u_d1: series $series_u, tavro $tavro_u"
 awk -F'\t' 'NR == 2 { if ($5 < 2.437 || $5 > 2.447 || $3 != "ok" || $27 == "") exit 1 }' fit/series.tsv ||
   fail "fitted R: $(sed -n 2p fit/series.tsv)"
-grep -q '"program": "tavro"' fit/series.jsonl || fail "series.jsonl holds no tavro summary"
+jq -e -s 'length > 0 and all(.fit.program == "tavro")' fit/series.jsonl > /dev/null ||
+  fail "series.jsonl is not JSON with a tavro summary on every line"
+# A spectrum's name is bytes: a Latin-1 name (not UTF-8) still gives a line of JSON.
+cp raw/gaas.dat "$(printf 'raw/caf\351 "1".dat')"
+"$series" --recipe gaas.inf --mode 5 -o latin1 "$(printf 'raw/caf\351 "1".dat')" 2>err.txt || fail "latin-1: $(cat err.txt)"
+jq -e '.spectrum | endswith("caf\ufffd \"1\".dat")' latin1/series.jsonl > /dev/null ||
+  fail "the Latin-1 name: $(cat latin1/series.jsonl)"
 # A singular fit (an amplitude of zeros: no derivative) is that spectrum's failure, not the run's.
 awk '{ print $1, 0 }' gaas_feff.amp >zero.amp
 sed 's/^amplitude1 .*/amplitude1 zero.amp/' fit.inp >zero.inp
