@@ -30,7 +30,7 @@ recipe=$fixtures/series/gaas_filtered.inf
 cmp <(cut -f3- from_text/series.tsv) <(cut -f3- from_h5/series.tsv) ||
   { diff <(cut -f3- from_text/series.tsv) <(cut -f3- from_h5/series.tsv) | head; fail "the tables differ"; }
 # The JSON lines too, but for the number and the names (of the spectrum, and tavro's in_file).
-strip() { sed -e 's/^{"number": [0-9]*, "spectrum": "[^"]*", //' -e 's/"in_file": "[^"]*"//g' "$1"; }
+strip() { sed -e 's/^{"number": *[0-9]*, *"spectrum": *"[^"]*", *//' -e 's/"in_file": *"[^"]*"//g' "$1"; }
 cmp <(strip from_text/series.jsonl) <(strip from_h5/series.jsonl) || fail "the JSON lines differ"
 awk -F'\t' 'NR == 2 && ($1 != "000000" || $2 != "columns.h5[0]") { exit 1 }
             NR == 13 && $1 != "000011" { exit 1 }' from_h5/series.tsv ||
