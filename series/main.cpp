@@ -274,9 +274,10 @@ int main(int argc, char** argv) {
   if (part.count > 0 && !begin_part(out, part))
     return bad(tables + ".done: cannot be removed");
 
-  // No more workers than spectra to treat.
+  // No more workers than spectra to treat (those of this part, of the files or of the rows
+  // of a stack).
   c.jobs = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(c.jobs),
-                                                  std::max<std::size_t>(spectra.size() - skip, 1)));
+                                                  std::max<std::size_t>(count - skip, 1)));
 
   series_output writer;
   if (!writer.open(out, c, resume && skip > 0, why, stem)) return bad(why);
