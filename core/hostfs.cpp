@@ -223,8 +223,7 @@ bool read_input_lines(const std::string& path, std::vector<std::string>& lines) 
   return true;
 }
 
-write_result stage_file(const std::string& path, const std::string& bytes, staged_file& staged,
-                        flush_mode flush) {
+write_result open_staged(const std::string& path, staged_file& staged) {
   staged = staged_file{};
   std::string target = resolve_path(path);
   struct stat st;
@@ -240,7 +239,6 @@ write_result stage_file(const std::string& path, const std::string& bytes, stage
   tbuf.push_back('\0');
   int fd = ::mkstemp(tbuf.data());
   if (fd < 0) return write_result::not_opened;
-  std::string tmp(tbuf.data());
   mode_t mode;
   if (existed) {
     mode = st.st_mode & 07777;
@@ -249,27 +247,48 @@ write_result stage_file(const std::string& path, const std::string& bytes, stage
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  int why = 0;  // errno of the first step that failed
-  auto failed = [&why]() {
-    if (why == 0) why = errno;
-    return false;
-  };
-  bool ok = ::fchmod(fd, mode) == 0 || failed();
-  if (ok && !write_all(fd, bytes.data(), bytes.size())) ok = failed();
-  if (ok && flush == flush_mode::to_disk && ::fsync(fd) != 0) ok = failed();
-  if (::close(fd) != 0) ok = failed();
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    errno = why;  // the reason the write failed, for the caller's message
-    return write_result::failed;
-  }
-  staged.tmp = tmp;
+  staged.tmp = tbuf.data();
   staged.target = target;
+  staged.fd = fd;
+  if (::fchmod(fd, mode) != 0) staged.why = errno;
   return write_result::ok;
 }
 
+bool append_staged(staged_file& staged, std::string_view bytes) {
+  if (staged.fd < 0 || staged.why != 0) return false;
+  errno = 0;
+  if (!write_all(staged.fd, bytes.data(), bytes.size())) {
+    staged.why = errno != 0 ? errno : EIO;
+    return false;
+  }
+  return true;
+}
+
+write_result close_staged(staged_file& staged, flush_mode flush) {
+  if (staged.fd < 0) return write_result::failed;
+  if (staged.why == 0 && flush == flush_mode::to_disk && ::fsync(staged.fd) != 0) staged.why = errno;
+  if (::close(staged.fd) != 0 && staged.why == 0) staged.why = errno;
+  staged.fd = -1;
+  if (staged.why != 0) {
+    const int why = staged.why;
+    ::unlink(staged.tmp.c_str());
+    staged = staged_file{};
+    errno = why;  // the reason the write failed, for the caller's message
+    return write_result::failed;
+  }
+  return write_result::ok;
+}
+
+write_result stage_file(const std::string& path, const std::string& bytes, staged_file& staged,
+                        flush_mode flush) {
+  const write_result r = open_staged(path, staged);
+  if (r != write_result::ok) return r;
+  append_staged(staged, bytes);
+  return close_staged(staged, flush);
+}
+
 bool commit_staged(staged_file& staged, bool replace) {
-  if (staged.tmp.empty()) return false;
+  if (staged.tmp.empty() || staged.fd >= 0) return false;
   // a new name: the link fails when the name exists, then the temporary goes either way
   const bool ok = replace ? ::rename(staged.tmp.c_str(), staged.target.c_str()) == 0
                           : ::link(staged.tmp.c_str(), staged.target.c_str()) == 0;
@@ -281,6 +300,9 @@ bool commit_staged(staged_file& staged, bool replace) {
 }
 
 void discard_staged(staged_file& staged) {
+  if (staged.fd >= 0) ::close(staged.fd);
+  staged.fd = -1;
+  staged.why = 0;
   if (!staged.tmp.empty()) ::unlink(staged.tmp.c_str());
   staged.tmp.clear();
 }

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A path typed or stored the DOS way, as this system writes it: a leading drive letter and
@@ -105,7 +106,16 @@ write_result replace_file(const std::string& path, const std::string& bytes,
 struct staged_file {
   std::string tmp;     // the temporary written (empty once committed or discarded)
   std::string target;  // the file it is to replace
+  int fd = -1;         // the temporary while it is being written (open_staged), else -1
+  int why = 0;         // errno of the first step of the writing that failed, else 0
 };
+// A file written piece by piece (a table too big to hold whole): open_staged creates the
+// temporary beside path (ok or not_opened, nothing touched), append_staged adds bytes
+// (false once a write failed), close_staged flushes it to disk and closes it (ok, or failed
+// with the temporary removed and errno telling why); then commit_staged puts it in place.
+write_result open_staged(const std::string& path, staged_file& staged);
+bool append_staged(staged_file& staged, std::string_view bytes);
+write_result close_staged(staged_file& staged, flush_mode flush = flush_mode::to_disk);
 // The first half of replace_file: writes bytes to a temporary beside path (flushed to disk
 // unless scratch); path is not touched. ok, not_opened or failed as replace_file (nothing
 // left behind on a failure).

@@ -1,8 +1,7 @@
 // workspace.cpp - ornik's global spectra, shared globals and the start-up of a run.
 #include "core/workspace.h"
 
-#include <cmath>
-
+#include "core/absorption.h"
 #include "core/hostfs.h"
 
 #include <fcntl.h>
@@ -34,7 +33,8 @@ std::string mensaje;
 int formation_absorption = 0;
 
 float absorption_colonnes(int mode, float c2, float c3) {
-  if (mode == 5) return c2 > 0.0f && c3 > 0.0f ? std::log(c2 / c3) : 0.0f;
+  // ln(I0 / I) of a three-column row is that of a pixel read from two files.
+  if (mode == 5) return absorption_pixel(2, c3, c2, 0.0f, 0.0f);
   if (mode == 6) return c3 > 0.0f ? c2 / c3 : 0.0f;
   return 0.0f;
 }

@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev zlib1g-dev libpng-dev libeigen3-dev
   console-setup-linux hershey-fonts-data
   man-db parallel gnuplot-nox jq
+  libhdf5-dev openssh-server rsync
   nlohmann-json3-dev
   lintian dpkg-dev
   xvfb xdotool libx11-dev

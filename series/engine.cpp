@@ -276,6 +276,7 @@ void replay(const recipe_step& s, const series_config& c, series_result& r) {
 // raw spectrum is most often the recipe itself, whose blocks would then come twice.)
 void lire_source(const series_config& c, const series_source& src) {
   calcul.ini_inf();
+  if (!src.unread.empty()) throw refus{src.unread};
   if (src.in_memory) {
     const std::size_t n = src.E.size();
     const bool intensites = !src.I0.empty() || !src.I.empty();

@@ -17,8 +17,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-const char* const tsv_name = "series.tsv";
-const char* const jsonl_name = "series.jsonl";
 const char* const part = ".part";
 
 // The uncertainty columns: the keys of the free parameters, in tavro's order, the lambda
@@ -136,8 +134,8 @@ std::string jsonl_row(const series_result& r, const series_config& c) {
   return o.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-std::size_t rows_done(const std::string& out) {
-  const std::string t = out + "/" + tsv_name + part, j = out + "/" + jsonl_name + part;
+std::size_t rows_done(const std::string& out, const std::string& stem) {
+  const std::string t = out + "/" + stem + ".tsv" + part, j = out + "/" + stem + ".jsonl" + part;
   if (!file_exists(t) || !file_exists(j)) return 0;
   const std::size_t lt = whole_lines(t), lj = whole_lines(j);
   const std::size_t rows = std::min(lt > 0 ? lt - 1 : 0, lj);  // the table's title line
@@ -147,10 +145,11 @@ std::size_t rows_done(const std::string& out) {
 }
 
 bool series_output::open(const std::string& out, const series_config& c, bool resume,
-                         std::string& why) {
+                         std::string& why, const std::string& stem) {
   out_ = out;
+  stem_ = stem;
   c_ = &c;
-  const std::string t = out + "/" + tsv_name + part, j = out + "/" + jsonl_name + part;
+  const std::string t = out + "/" + stem + ".tsv" + part, j = out + "/" + stem + ".jsonl" + part;
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (resume ? O_APPEND : O_TRUNC);
   tsv_ = ::open(t.c_str(), flags, 0644);
   jsonl_ = ::open(j.c_str(), flags, 0644);
@@ -203,8 +202,8 @@ bool series_output::close(std::string& why) {
     *fd = -1;
   }
   if (!ok) return false;
-  for (const char* name : {tsv_name, jsonl_name}) {
-    const std::string final_name = out_ + "/" + name;
+  for (const char* ext : {".tsv", ".jsonl"}) {
+    const std::string final_name = out_ + "/" + stem_ + ext;
     if (std::rename((final_name + part).c_str(), final_name.c_str()) != 0) {
       why = "cannot rename " + final_name + part + ": " + std::strerror(errno);
       return false;

@@ -34,13 +34,16 @@ std::string tsv_row(const series_result& r);
 std::string jsonl_row(const series_result& r, const series_config& c);
 
 // The number of whole rows an interrupted run left in out (both working copies), which are
-// cut to that many rows; 0 when there are none.
-std::size_t rows_done(const std::string& out);
+// cut to that many rows; 0 when there are none. stem names the tables ("series", or
+// "series.I-of-N" for a part of a run: series/parts.h).
+std::size_t rows_done(const std::string& out, const std::string& stem = "series");
 
 class series_output {
  public:
-  // Opens the working copies in out (appending when resume). False with the reason in why.
-  bool open(const std::string& out, const series_config& c, bool resume, std::string& why);
+  // Opens the working copies in out (appending when resume) of the tables stem.tsv and
+  // stem.jsonl. False with the reason in why.
+  bool open(const std::string& out, const series_config& c, bool resume, std::string& why,
+            const std::string& stem = "series");
   // Writes one result (rows, and its spectrum's files with --keep).
   void write(const series_result& r);
   // Renames the working copies to their final names. False with the reason in why.
@@ -48,7 +51,7 @@ class series_output {
   ~series_output();
 
  private:
-  std::string out_;
+  std::string out_, stem_;
   const series_config* c_ = nullptr;
   int tsv_ = -1, jsonl_ = -1;
   bool failed_ = false;

@@ -47,6 +47,7 @@ struct series_source {
                                     // (".abs") as the experimental reading makes it
   std::vector<float> I0, I;         // in memory: the two intensities (mode 5 or 6) ...
   std::vector<float> absorption;    // ... or, when I0 and I are empty, the ordinate itself
+  std::string unread;               // not empty: the source could not be read, and why
 };
 
 // The spectra, one at a time: fills source number index (counted from 0) and returns true,

@@ -94,6 +94,7 @@ std::string encode_job(std::size_t number, const series_source& s) {
   e.floats(s.I0);
   e.floats(s.I);
   e.floats(s.absorption);
+  e.str(s.unread);
   return e.b;
 }
 
@@ -108,6 +109,7 @@ bool decode_job(const std::string& b, std::size_t& number, series_source& s) {
   d.floats(s.I0);
   d.floats(s.I);
   d.floats(s.absorption);
+  d.str(s.unread);
   number = n;
   s.in_memory = mem != 0;
   return d.ok;

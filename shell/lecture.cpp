@@ -274,14 +274,6 @@ int lire_fichier(fichier& dest, int i, int index, std::string& erreur) {
   return npt;
 }
 
-float absorption_pixel(int nf, float i, float i0, float inoir, float i0noir) {
-  float num = nf == 4 ? i0 - i0noir : i0;
-  float den = nf == 2 ? i : i - inoir;
-  if (!(num > 0.0f)) return 0.0f;
-  if (!(den > 0.0f)) return 0.0f;
-  return std::log(num / den);
-}
-
 int combiner_pix(int nf) {
   fichier* files[4] = {&I, &I0, &Inoir, &I0noir};
   int npt = files[nf - 1]->nnpt();

@@ -7,7 +7,7 @@
 //     remplir               fills a workspace object from data
 //     ranger                stores the file just read into an object, with its history
 //     lire_fichier          reads one file of a given type into an object, with its history
-//     absorption_pixel      absorption of one pixel from 2, 3 or 4 counts
+//     (absorption_pixel: core/absorption.h)
 //     combiner_pix          combines the pixel spectra I, I0, Inoir, I0noir into data
 //     (slot_amplitude, slot_phase: core/workspace.h)
 //     errlecture1           a file can be opened for reading
@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/absorption.h"
 #include "core/done.h"
 #include "core/fichier.h"
 
@@ -62,11 +63,6 @@ void ranger(fichier& dest, int i, int npt, int index);
 // is one. A pixel file (type 1) is read as such. Returns the number of points, or -1 with
 // erreur set (dest is then untouched). mensaje holds the information text read.
 int lire_fichier(fichier& dest, int i, int index, std::string& erreur);
-
-// Absorption of one pixel combined from nf = 2, 3 or 4 files: ln(I0 / I),
-// ln(I0 / (I - Iblack)), ln((I0 - I0black) / (I - Iblack)); 0 when the numerator (tested
-// first) or the denominator is not above 0.
-float absorption_pixel(int nf, float i, float i0, float inoir, float i0noir);
 
 // Combines the pixel spectra read into I, I0, Inoir and I0noir (the first nf of them) into
 // data: column 0 the pixel numbers, column 1 the absorption of each pixel. Returns the
