@@ -92,9 +92,11 @@ awk -F'\t' 'NR == 2 { if ($5 < 2.437 || $5 > 2.447 || $3 != "ok" || $27 == "") e
   fail "fitted R: $(sed -n 2p fit/series.tsv)"
 jq -e -s 'length > 0 and all(.fit.program == "tavro")' fit/series.jsonl > /dev/null ||
   fail "series.jsonl is not JSON with a tavro summary on every line"
-# A spectrum's name is bytes: a Latin-1 name (not UTF-8) still gives a line of JSON.
+# A spectrum's name is bytes: a Latin-1 name (not UTF-8) still gives a line of JSON, in UTF-8
+# (jq alone would forgive the raw byte, so the bytes are checked first).
 cp raw/gaas.dat "$(printf 'raw/caf\351 "1".dat')"
 "$series" --recipe gaas.inf --mode 5 -o latin1 "$(printf 'raw/caf\351 "1".dat')" 2>err.txt || fail "latin-1: $(cat err.txt)"
+iconv -f UTF-8 -t UTF-8 latin1/series.jsonl >/dev/null 2>&1 || fail "series.jsonl is not UTF-8"
 jq -e '.spectrum | endswith("caf\ufffd \"1\".dat")' latin1/series.jsonl > /dev/null ||
   fail "the Latin-1 name: $(cat latin1/series.jsonl)"
 # A singular fit (an amplitude of zeros: no derivative) is that spectrum's failure, not the run's.
